@@ -1,0 +1,108 @@
+# Shared build settings and the helpers every module's CMakeLists.txt uses.
+include_guard(GLOBAL)
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+
+option(KILN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(KILN_UNITY "Unity (jumbo) builds of the module libraries" OFF)
+option(KILN_FUZZ "Build the fuzz targets as libFuzzer programs (needs clang)" OFF)
+option(KILN_BENCH "Build the benchmarks in bench/" ON)
+
+find_program(KILN_CCACHE ccache)
+if(KILN_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER "${KILN_CCACHE}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${KILN_CCACHE}")
+endif()
+
+if(KILN_SANITIZE OR KILN_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(KILN_FUZZ)
+  # Every library gets coverage instrumentation; only fuzz programs link the libFuzzer main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
+include(GoogleTest)
+
+# Warnings apply to our own code only, never to third-party headers.
+function(kiln_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# kiln_add_module(NAME SOURCES ... [DEPENDS targets...])
+# One library per module: public headers in include/, private code in src/.
+function(kiln_add_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name}
+    PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
+    PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPENDS})
+  kiln_warnings(${name})
+  if(KILN_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  endif()
+endfunction()
+
+# kiln_add_tests(NAME SOURCES ... DEPENDS ... [GUI])
+# One GoogleTest binary per module, its cases registered one by one with CTest.
+# GUI test binaries run under xvfb-run.
+function(kiln_add_tests name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} kiln_testmain)
+  target_compile_definitions(${name} PRIVATE
+    KILN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    KILN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    KILN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  kiln_warnings(${name})
+  if(ARG_GUI)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "${name}."
+      PROPERTIES LABELS gui
+      CROSSCOMPILING_EMULATOR xvfb-run -a)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}.")
+  endif()
+endfunction()
+
+# kiln_add_fuzzer(NAME SOURCES ... DEPENDS ...)
+# With KILN_FUZZ a libFuzzer program; otherwise a replay program that feeds the
+# corpus in fuzz/corpus/NAME and a bounded batch of pseudo-random inputs, run as a test.
+function(kiln_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  kiln_warnings(${name})
+  if(KILN_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_link_libraries(${name} PRIVATE kiln_fuzzreplay)
+    add_test(NAME fuzz.${name}
+      COMMAND ${name} "${PROJECT_SOURCE_DIR}/fuzz/corpus/${name}")
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+  endif()
+endfunction()
+
+# kiln_add_benchmark(NAME SOURCES ... DEPENDS ...)
+function(kiln_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark)
+  kiln_warnings(${name})
+endfunction()

@@ -31,14 +31,13 @@ private:
 // Each test gets its own factory, so the process-wide one and the singletons of other tests stay untouched.
 class FactoryTest : public ::testing::Test {
 protected:
+    std::vector<std::string> destroyed;  // outlives the factory, whose teardown writes into it
     P<CGlobalObjFactory> factory = create<CGlobalObjFactory>();
 
     static inline std::vector<std::string>* log = nullptr;
     static inline int creatorCalls = 0;
     static inline CGlobalObjFactory* current = nullptr;
     static inline int keyA = 0, keyB = 0, keyC = 0;
-
-    std::vector<std::string> destroyed;
 
     void SetUp() override {
         log = &destroyed;

@@ -1,0 +1,43 @@
+// The UTF-16 character encoding: 16-bit little-endian units, surrogate pairs above U+FFFF.
+#pragma once
+
+#include "zimra/CObject.h"
+#include "zimra/ICharEncoding.h"
+
+namespace zimra {
+
+class CUTF16CharEncoding : public CObject, public ICharEncoding {
+public:
+    static constexpr uint32_t kTag = makeEncodingTag("UF16");
+
+    uint32_t getTag() const override { return kTag; }
+    const char* getName() const override { return "UTF-16"; }
+    int32_t getMaxBytesPerChar() const override { return 4; }
+    int32_t encodeChar(uint32_t cp, uint8_t* buffer, int32_t capacity,
+                       int32_t position) const override;
+    int32_t getEncodedLength(uint32_t cp) const override;
+    int32_t getCharLength(const uint8_t* data, int32_t length, int32_t position) const override;
+    int32_t countChars(const uint8_t* data, int32_t length, int32_t start) const override;
+    int32_t getTerminatedLength(const uint8_t* text) const override;
+    int32_t getCharOffset(const uint8_t* data, int32_t length, int32_t n) const override;
+    int32_t findNextCharStart(const uint8_t* data, int32_t length,
+                              int32_t position) const override;
+    int32_t decodeChar(uint32_t& cp, const uint8_t* data, int32_t length,
+                       int32_t position) const override;
+    int32_t decodeNextValidChar(uint32_t& cp, const uint8_t* data, int32_t length,
+                                int32_t position) const override;
+    bool canDecodeBackward() const override { return true; }
+    int32_t findPrevCharStart(const uint8_t* data, int32_t length,
+                              int32_t position) const override;
+    int32_t decodePrevChar(uint32_t& cp, const uint8_t* data, int32_t length,
+                           int32_t position) const override;
+    int32_t decodePrevValidChar(uint32_t& cp, const uint8_t* data, int32_t length,
+                                int32_t position) const override;
+    int32_t decodeChars(uint32_t* cps, int32_t maxCount, int32_t& count, const uint8_t* data,
+                        int32_t length, int32_t position, int32_t* starts) const override;
+    int32_t decodeCharsBackward(uint32_t* cps, int32_t maxCount, int32_t& count,
+                                const uint8_t* data, int32_t length, int32_t position,
+                                int32_t* starts) const override;
+};
+
+}  // namespace zimra

@@ -29,8 +29,8 @@ public:
 private:
     std::string name;
     int fd = -1;
-    std::recursive_timed_mutex threadLock;  // orders the threads of this process
-    int depth = 0;                          // re-entrance depth of the owning thread
+    std::recursive_mutex threadLock;  // orders the threads of this process
+    int depth = 0;                    // re-entrance depth of the owning thread
 };
 
 }  // namespace zimra::posix

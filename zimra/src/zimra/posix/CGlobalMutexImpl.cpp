@@ -88,17 +88,24 @@ void CGlobalMutexImpl::unlock() {
 }
 
 bool CGlobalMutexImpl::tryLock(int32_t milliseconds) {
+    // Neither lock has a timed wait that serves both: poll until the deadline.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 0);
-    if (!threadLock.try_lock_until(deadline))
-        return false;
+    auto waitOrGiveUp = [&deadline] {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    };
+    while (!threadLock.try_lock()) {
+        if (!waitOrGiveUp())
+            return false;
+    }
     if (depth == 0) {
-        // flock has no timed wait: poll until the deadline.
         while (!tryFileLock(fd)) {
-            if (std::chrono::steady_clock::now() >= deadline) {
+            if (!waitOrGiveUp()) {
                 threadLock.unlock();
                 return false;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     ++depth;

@@ -15,6 +15,11 @@
 #include "zimra/chf/CChunkFileError.h"
 #include "zimra/chf/CMemStream.h"
 
+#if __has_include("vexa/IReadStream.h")
+#include "zimra/chf/CReadStream2ChfStream.h"
+#define KILN_HAVE_VEXA_READ_STREAM 1
+#endif
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -250,6 +255,108 @@ TEST(ChfIterator, InsertedChunkLeavesTheOpenChunkBeforeItUnchanged) {
               "NEW_ 2 6e6e\n"
               "BBBB 2 6262\n");
 }
+
+#ifdef KILN_HAVE_VEXA_READ_STREAM
+
+// An engine read stream over bytes in memory that only goes forward or back to its start,
+// and records the moves it is asked for.
+class FakeReadStream : public vexa::IReadStream {
+public:
+    explicit FakeReadStream(Bytes bytes, std::uint64_t size = 0)
+        : bytes_(std::move(bytes)), size_(size ? size : bytes_.size()) {}
+    ~FakeReadStream() override = default;
+
+    std::uint32_t AddRef() override { return ++refs; }
+    std::uint32_t Release() override { return --refs; }
+    bool QueryInterface(vexa::InterfaceId, void**) override { return false; }
+
+    std::uint32_t read(void* buffer, std::uint32_t length) override {
+        const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(length, size_ - position_));
+        if (count)
+            std::memcpy(buffer, bytes_.data() + position_, count);
+        position_ += count;
+        return count;
+    }
+    std::uint32_t read2(void* buffer, std::uint32_t length) override { return read(buffer, length); }
+    bool isAtEnd() override { return position_ == size_; }
+    bool hasFailed() override { return false; }
+    std::uint64_t getPosition() override { return position_; }
+    std::int64_t reserved1(std::int64_t) override { return 0; }
+    bool readExact(void* buffer, std::uint32_t length) override { return read(buffer, length) == length; }
+    bool skip(std::uint64_t length) override {
+        skips.push_back(length);
+        if (stuck)
+            return true;
+        if (length > size_ - position_)
+            return false;
+        position_ += length;
+        return true;
+    }
+    std::uint64_t getSize() override { return size_; }
+    bool rewind() override {
+        ++rewinds;
+        position_ = 0;
+        return true;
+    }
+    std::int64_t reserved2(std::int64_t) override { return 0; }
+
+    int refs = 1;
+    int rewinds = 0;
+    bool stuck = false;  // skips report success but do not move
+    std::vector<std::uint64_t> skips;
+
+private:
+    Bytes bytes_;
+    std::uint64_t size_;
+    std::uint64_t position_ = 0;
+};
+
+TEST(ChfReadStreamAdapter, ReadsAChunkFileSeekingBackwardsByRewindAndSkip) {
+    FakeReadStream engine(twoChunks());
+    {
+        Held<chf::CReadStream2ChfStream> stream(new chf::CReadStream2ChfStream(&engine));
+        EXPECT_EQ(engine.refs, 2);
+        Held<chf::CChunkFile> file(chf::CChunkFile::open(stream.get()));
+        ASSERT_TRUE(file->next());
+        ASSERT_TRUE(file->next());
+        Held<chf::CChunkStream> second(file->openStream());
+        EXPECT_EQ(readAll(second.get()), "bb");
+
+        engine.rewinds = 0;
+        engine.skips.clear();
+        file->rewind();
+        ASSERT_TRUE(file->next());  // back to offset 16 from 42 + 2
+        EXPECT_EQ(idText(file->getId()), "AAAA");
+        EXPECT_EQ(engine.rewinds, 1);
+        EXPECT_EQ(engine.skips, (std::vector<std::uint64_t>{16}));
+    }
+    EXPECT_EQ(engine.refs, 1);
+}
+
+TEST(ChfReadStreamAdapter, SeeksFarAheadInStepsThatFitA32BitCount) {
+    FakeReadStream engine(Bytes{}, 5000000000ULL);
+    Held<chf::CReadStream2ChfStream> stream(new chf::CReadStream2ChfStream(&engine));
+    stream->seek(4999999999ULL);
+    EXPECT_EQ(stream->getPosition(), 4999999999ULL);
+    EXPECT_EQ(engine.skips, (std::vector<std::uint64_t>{2147483647, 2147483647, 705032705}));
+}
+
+TEST(ChfReadStreamAdapter, FailuresAreRaisedNotLoopedOver) {
+    FakeReadStream engine(twoChunks());
+    Held<chf::CReadStream2ChfStream> stream(new chf::CReadStream2ChfStream(&engine));
+    unsigned char byte = 0;
+    EXPECT_THROW(stream->seek(engine.getSize() + 1), chf::CChunkFileError);
+    stream->seek(engine.getSize());
+    EXPECT_THROW(stream->read(&byte, 1), chf::CChunkFileError);
+    EXPECT_THROW(stream->write(&byte, 1), chf::CChunkFileError);
+    stream->seek(3);
+    EXPECT_THROW(stream->insert(1), chf::CChunkFileError);
+    EXPECT_THROW(stream->remove(1), chf::CChunkFileError);
+    engine.stuck = true;
+    EXPECT_THROW(stream->seek(10), chf::CChunkFileError);
+}
+
+#endif
 
 TEST(ChfIterator, SiblingKeepsItsCurrentChunkWhenAnEarlierChunkGrows) {
     const Bytes bytes = RawFile{}.magic("TEST").u64(52)

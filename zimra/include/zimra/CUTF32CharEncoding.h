@@ -3,6 +3,7 @@
 
 #include "zimra/CObject.h"
 #include "zimra/ICharEncoding.h"
+#include "zimra/P.h"
 
 namespace zimra {
 
@@ -39,5 +40,8 @@ public:
                                 const uint8_t* data, int32_t length, int32_t position,
                                 int32_t* starts) const override;
 };
+
+// The process's UTF-32 encoding, made by the global object factory on the first request.
+const P<ICharEncoding>& getUTF32Encoding();
 
 }  // namespace zimra

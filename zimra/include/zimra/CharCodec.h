@@ -1,4 +1,4 @@
-// Raw UTF-16, UTF-8 and code-page codec routines on byte buffers, beneath the character encodings.
+// Raw codec routines on byte buffers, beneath the character encodings.
 #pragma once
 
 #include <bit>
@@ -352,6 +352,60 @@ inline int32_t utf8CharOffset(const uint8_t* data, int32_t length, int32_t n) {
     }
     return position;
 }
+
+// ---------------------------------------------------------------------------------------------
+// UTF-32 and Latin-1: fixed-width units, every unit a character.
+
+inline int32_t utf32DecodeNextValid(uint32_t& cp, const uint8_t* data, int32_t length,
+                                    int32_t position) {
+    if (length - position < 4)
+        return -1;
+    cp = codec::loadUnit32(data + position);
+    return position + 4;
+}
+
+inline int32_t utf32DecodePrevValid(uint32_t& cp, const uint8_t* data, int32_t /*length*/,
+                                    int32_t position) {
+    if (position < 4)
+        return -1;
+    cp = codec::loadUnit32(data + position - 4);
+    return position - 4;
+}
+
+inline int32_t utf32Encode(uint32_t cp, uint8_t* buffer, int32_t capacity, int32_t position) {
+    if (capacity - position < 4)
+        return position;
+    codec::storeUnit32(buffer + position, cp);
+    return position + 4;
+}
+
+inline int32_t utf32EncodedLength(uint32_t) { return 4; }
+
+inline int32_t latin1DecodeNextValid(uint32_t& cp, const uint8_t* data, int32_t length,
+                                     int32_t position) {
+    if (position >= length)
+        return -1;
+    cp = data[position];
+    return position + 1;
+}
+
+inline int32_t latin1DecodePrevValid(uint32_t& cp, const uint8_t* data, int32_t /*length*/,
+                                     int32_t position) {
+    if (position <= 0)
+        return -1;
+    cp = data[position - 1];
+    return position - 1;
+}
+
+// Code points from U+0100 up have no byte of their own and become '?'.
+inline int32_t latin1Encode(uint32_t cp, uint8_t* buffer, int32_t capacity, int32_t position) {
+    if (capacity - position < 1)
+        return position;
+    buffer[position] = cp < 256 ? static_cast<uint8_t>(cp) : uint8_t('?');
+    return position + 1;
+}
+
+inline int32_t latin1EncodedLength(uint32_t) { return 1; }
 
 // ---------------------------------------------------------------------------------------------
 // Code page: a fixed Windows-1252 table both ways, the same on every machine and in every locale.

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "CharEncodingLoops.h"
+#include "SharedEncodings.h"
+#include "zimra/CGlobalObjFactory.h"
+#include "zimra/Create.h"
 #include "zimra/CException.h"
 #include "zimra/CharCodec.h"
 #include "zimra/TypeName.h"
@@ -83,6 +86,26 @@ int32_t CCPCharEncoding::decodeChars(uint32_t* cps, int32_t maxCount, int32_t& c
 int32_t CCPCharEncoding::decodeCharsBackward(uint32_t*, int32_t, int32_t&, const uint8_t*, int32_t,
                                              int32_t, int32_t*) const {
     throwMethodNotImplemented(this);
+}
+
+namespace {
+
+P<ICharEncoding>& createCPCharEncoding(P<ICharEncoding>& out) {
+    out = create<CCPCharEncoding>();
+    return out;
+}
+
+}  // namespace
+
+const P<ICharEncoding>& getCodePageEncoding() {
+    static int key = 0;
+    P<CGlobalObjFactory> factory = CGlobalObjFactory::getInstance();
+    return factory->getOrCreate<ICharEncoding>(&key, &createCPCharEncoding);
+}
+
+const ICharEncoding* detail::codePageEncoding() {
+    static const ICharEncoding* const shared = retainForever(getCodePageEncoding());
+    return shared;
 }
 
 }  // namespace zimra

@@ -2,36 +2,16 @@
 #include "zimra/CLatin1CharEncoding.h"
 
 #include "CharEncodingLoops.h"
+#include "SharedEncodings.h"
+#include "zimra/CGlobalObjFactory.h"
+#include "zimra/Create.h"
+#include "zimra/CharCodec.h"
 
 namespace zimra {
 
-namespace {
-
-inline int32_t latin1DecodeNextValid(uint32_t& cp, const uint8_t* data, int32_t length,
-                                     int32_t position) {
-    if (position >= length)
-        return -1;
-    cp = data[position];
-    return position + 1;
-}
-
-inline int32_t latin1DecodePrevValid(uint32_t& cp, const uint8_t* data, int32_t /*length*/,
-                                     int32_t position) {
-    if (position <= 0)
-        return -1;
-    cp = data[position - 1];
-    return position - 1;
-}
-
-}  // namespace
-
-// Code points from U+0100 up have no byte of their own and become '?'.
 int32_t CLatin1CharEncoding::encodeChar(uint32_t cp, uint8_t* buffer, int32_t capacity,
                                         int32_t position) const {
-    if (capacity - position < 1)
-        return position;
-    buffer[position] = cp < 256 ? static_cast<uint8_t>(cp) : uint8_t('?');
-    return position + 1;
+    return latin1Encode(cp, buffer, capacity, position);
 }
 
 int32_t CLatin1CharEncoding::getEncodedLength(uint32_t) const { return 1; }
@@ -108,6 +88,26 @@ int32_t CLatin1CharEncoding::decodeCharsBackward(uint32_t* cps, int32_t maxCount
                                                  int32_t position, int32_t* starts) const {
     return encoding_loops::decodeCharsBackward<latin1DecodePrevValid>(cps, maxCount, count, data,
                                                                       length, position, starts);
+}
+
+namespace {
+
+P<ICharEncoding>& createLatin1CharEncoding(P<ICharEncoding>& out) {
+    out = create<CLatin1CharEncoding>();
+    return out;
+}
+
+}  // namespace
+
+const P<ICharEncoding>& getLatin1Encoding() {
+    static int key = 0;
+    P<CGlobalObjFactory> factory = CGlobalObjFactory::getInstance();
+    return factory->getOrCreate<ICharEncoding>(&key, &createLatin1CharEncoding);
+}
+
+const ICharEncoding* detail::latin1Encoding() {
+    static const ICharEncoding* const shared = retainForever(getLatin1Encoding());
+    return shared;
 }
 
 }  // namespace zimra

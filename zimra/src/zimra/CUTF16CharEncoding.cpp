@@ -2,6 +2,9 @@
 #include "zimra/CUTF16CharEncoding.h"
 
 #include "CharEncodingLoops.h"
+#include "SharedEncodings.h"
+#include "zimra/CGlobalObjFactory.h"
+#include "zimra/Create.h"
 #include "zimra/CharCodec.h"
 
 namespace zimra {
@@ -72,6 +75,26 @@ int32_t CUTF16CharEncoding::decodeCharsBackward(uint32_t* cps, int32_t maxCount,
                                                 int32_t position, int32_t* starts) const {
     return encoding_loops::decodeCharsBackward<utf16DecodePrevValid>(cps, maxCount, count, data,
                                                                      length, position, starts);
+}
+
+namespace {
+
+P<ICharEncoding>& createUTF16CharEncoding(P<ICharEncoding>& out) {
+    out = create<CUTF16CharEncoding>();
+    return out;
+}
+
+}  // namespace
+
+const P<ICharEncoding>& getUTF16Encoding() {
+    static int key = 0;
+    P<CGlobalObjFactory> factory = CGlobalObjFactory::getInstance();
+    return factory->getOrCreate<ICharEncoding>(&key, &createUTF16CharEncoding);
+}
+
+const ICharEncoding* detail::utf16Encoding() {
+    static const ICharEncoding* const shared = retainForever(getUTF16Encoding());
+    return shared;
 }
 
 }  // namespace zimra

@@ -2,36 +2,16 @@
 #include "zimra/CUTF32CharEncoding.h"
 
 #include "CharEncodingLoops.h"
+#include "SharedEncodings.h"
+#include "zimra/CGlobalObjFactory.h"
+#include "zimra/Create.h"
 #include "zimra/CharCodec.h"
 
 namespace zimra {
 
-namespace {
-
-inline int32_t utf32DecodeNextValid(uint32_t& cp, const uint8_t* data, int32_t length,
-                                    int32_t position) {
-    if (length - position < 4)
-        return -1;
-    cp = codec::loadUnit32(data + position);
-    return position + 4;
-}
-
-inline int32_t utf32DecodePrevValid(uint32_t& cp, const uint8_t* data, int32_t /*length*/,
-                                    int32_t position) {
-    if (position < 4)
-        return -1;
-    cp = codec::loadUnit32(data + position - 4);
-    return position - 4;
-}
-
-}  // namespace
-
 int32_t CUTF32CharEncoding::encodeChar(uint32_t cp, uint8_t* buffer, int32_t capacity,
                                        int32_t position) const {
-    if (capacity - position < 4)
-        return position;
-    codec::storeUnit32(buffer + position, cp);
-    return position + 4;
+    return utf32Encode(cp, buffer, capacity, position);
 }
 
 int32_t CUTF32CharEncoding::getEncodedLength(uint32_t) const { return 4; }
@@ -96,6 +76,26 @@ int32_t CUTF32CharEncoding::decodeCharsBackward(uint32_t* cps, int32_t maxCount,
                                                 int32_t position, int32_t* starts) const {
     return encoding_loops::decodeCharsBackward<utf32DecodePrevValid>(cps, maxCount, count, data,
                                                                      length, position, starts);
+}
+
+namespace {
+
+P<ICharEncoding>& createUTF32CharEncoding(P<ICharEncoding>& out) {
+    out = create<CUTF32CharEncoding>();
+    return out;
+}
+
+}  // namespace
+
+const P<ICharEncoding>& getUTF32Encoding() {
+    static int key = 0;
+    P<CGlobalObjFactory> factory = CGlobalObjFactory::getInstance();
+    return factory->getOrCreate<ICharEncoding>(&key, &createUTF32CharEncoding);
+}
+
+const ICharEncoding* detail::utf32Encoding() {
+    static const ICharEncoding* const shared = retainForever(getUTF32Encoding());
+    return shared;
 }
 
 }  // namespace zimra

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "CharEncodingLoops.h"
+#include "SharedEncodings.h"
+#include "zimra/CGlobalObjFactory.h"
+#include "zimra/Create.h"
 #include "zimra/CharCodec.h"
 
 namespace zimra {
@@ -93,6 +96,26 @@ int32_t CUTF8CharEncoding::decodeCharsBackward(uint32_t* cps, int32_t maxCount, 
                                                 int32_t position, int32_t* starts) const {
     return encoding_loops::decodeCharsBackward<utf8DecodePrevValid>(cps, maxCount, count, data,
                                                                      length, position, starts);
+}
+
+namespace {
+
+P<ICharEncoding>& createUTF8CharEncoding(P<ICharEncoding>& out) {
+    out = create<CUTF8CharEncoding>();
+    return out;
+}
+
+}  // namespace
+
+const P<ICharEncoding>& getUTF8Encoding() {
+    static int key = 0;
+    P<CGlobalObjFactory> factory = CGlobalObjFactory::getInstance();
+    return factory->getOrCreate<ICharEncoding>(&key, &createUTF8CharEncoding);
+}
+
+const ICharEncoding* detail::utf8Encoding() {
+    static const ICharEncoding* const shared = retainForever(getUTF8Encoding());
+    return shared;
 }
 
 }  // namespace zimra

@@ -1,0 +1,84 @@
+// The framework's text value: a handle to an immutable IString that is never a null pointer.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <utility>
+
+#include "zimra/IString.h"
+#include "zimra/P.h"
+#include "zimra/TTextList.h"
+
+namespace zimra {
+
+// Copies share the implementation; every operation returns new strings, so sharing is safe. A
+// null input gives one of the shared null strings, and so does moving from a String: a handle
+// always points to a string.
+//
+// Literals are referenced, everything else is copied: a constant character array is taken for a
+// literal ("..." becomes code-page text, u"..." UTF-16) and used in place, so it must outlive the
+// String; a pointer or a writable array is copied.
+class String {
+public:
+    String() noexcept;
+    String(std::nullptr_t) noexcept : String() {}
+    String(const String& other) noexcept = default;
+    String(String&& other) noexcept;
+    String(const P<IString>& other) noexcept;
+    String(P<IString>&& other) noexcept;
+    // Any storage or slice pointer.
+    template <class T>
+        requires std::derived_from<T, IString> && (!std::same_as<T, IString>)
+    String(const P<T>& other) noexcept : String(P<IString>(other)) {}
+    template <class T>
+        requires std::derived_from<T, IString> && (!std::same_as<T, IString>)
+    String(P<T>&& other) noexcept : String(P<IString>(std::move(other))) {}
+    String(const IString* other) noexcept;
+
+    template <size_t N>
+    String(const char (&literal)[N]) : impl(referenceCodePage(literal)) {}
+    template <size_t N>
+    String(char (&buffer)[N]) : impl(copyCodePage(buffer)) {}
+    template <class T>
+        requires std::same_as<T, const char*> || std::same_as<T, char*>
+    String(T text) : impl(copyCodePage(text)) {}
+
+    template <size_t N>
+    String(const char16_t (&literal)[N]) : impl(referenceWide(literal)) {}
+    template <size_t N>
+    String(char16_t (&buffer)[N]) : impl(copyWide(buffer)) {}
+    template <class T>
+        requires std::same_as<T, const char16_t*> || std::same_as<T, char16_t*>
+    String(T text) : impl(copyWide(text)) {}
+
+    // Zero-terminated UTF-32, always copied.
+    String(const char32_t* text);
+
+    ~String() = default;
+
+    // The new implementation gains its reference before the old one is released.
+    String& operator=(const String& other) noexcept;
+    String& operator=(String&& other) noexcept;
+    String& operator=(const IString* other) noexcept;
+    String& operator=(P<IString>&& other) noexcept;
+
+    IString* operator->() const noexcept { return impl.get(); }
+    IString& operator*() const noexcept { return *impl; }
+    IString* get() const noexcept { return impl.get(); }
+    const P<IString>& getPointer() const noexcept { return impl; }
+
+private:
+    static IString* sharedNull() noexcept;
+    static P<IString> orNull(P<IString>&& text) noexcept;
+    static P<IString> referenceCodePage(const char* literal);
+    static P<IString> copyCodePage(const char* text);
+    static P<IString> referenceWide(const char16_t* literal);
+    static P<IString> copyWide(const char16_t* text);
+
+    P<IString> impl;
+};
+
+// The end of a list of Strings given with a count of -1.
+inline bool isListEnd(const String& item) { return item->isNull(); }
+
+}  // namespace zimra

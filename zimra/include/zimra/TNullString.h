@@ -1,0 +1,32 @@
+// The shared null strings: "no text" in each storage, wherever a null pointer would otherwise be.
+#pragma once
+
+#include <utility>
+
+#include "zimra/IString.h"
+#include "zimra/P.h"
+
+namespace zimra {
+
+// A storage S made over an empty text in copy mode, which answers isNull with true. T is the
+// storage's character unit.
+template <class T, class S>
+class TNullString : public S {
+public:
+    template <class... Args>
+    explicit TNullString(Args&&... args) : S(std::forward<Args>(args)...) {}
+
+    bool isNull() const override { return true; }
+};
+
+// Each is made once by the global object factory under its own key and lives with it.
+const P<IString>& getNullUTF8String();      // the null of String() and of most null inputs
+const P<IString>& getNullWCharString();
+const P<IString>& getNullCodePageString();
+const P<IString>& getNullLatin1String();
+const P<IString>& getNullUTF16String();
+const P<IString>& getNullUTF32String();
+// Empty but not null: a UTF-8 string over "" in reference mode.
+const P<IString>& getEmptyUTF8String();
+
+}  // namespace zimra

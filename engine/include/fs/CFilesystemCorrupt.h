@@ -1,0 +1,10 @@
+// A structure read from the medium or the volume's own blocks failed its checks.
+#pragma once
+
+#include "fs/CException.h"
+
+namespace fs {
+
+class CFilesystemCorrupt : public CException {};
+
+}  // namespace fs

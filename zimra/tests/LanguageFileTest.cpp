@@ -12,6 +12,7 @@
 #include "testsupport/RunTool.h"
 #include "testsupport/TempHome.h"
 #include "zimra/CLanguageResourceReader.h"
+#include "zimra/StringConversion.h"
 #include "zimra/chf/CChunkFileError.h"
 #include "zimra/chf/CMemStream.h"
 
@@ -52,6 +53,19 @@ CLanguageResourceReader loadOne(const std::string& description, Part part = Part
     return reader;
 }
 
+std::u16string wide(const zimra::String& text) {
+    const zimra::String units = zimra::toWCharEncoded(text);
+    return std::u16string(reinterpret_cast<const char16_t*>(units->getData()),
+                          static_cast<std::size_t>(units->getByteLength()) / 2);
+}
+
+std::vector<std::u16string> wide(const std::vector<zimra::String>& texts) {
+    std::vector<std::u16string> out;
+    for (const zimra::String& text : texts)
+        out.push_back(wide(text));
+    return out;
+}
+
 std::string utf8(const std::u16string& text) {
     std::string out;
     for (char16_t unit : text)
@@ -64,7 +78,7 @@ std::vector<std::pair<std::string, std::string>> visitEntries(CLanguageResourceR
     std::vector<std::pair<std::string, std::string>> seen;
     reader.resetEntries();
     while (reader.nextEntry())
-        seen.emplace_back(utf8(reader.getEntryKey()), utf8(reader.getEntryText()));
+        seen.emplace_back(utf8(wide(reader.getEntryKey())), utf8(wide(reader.getEntryText())));
     EXPECT_FALSE(reader.nextEntry());
     return seen;
 }
@@ -84,29 +98,29 @@ const char* const kFullFile = R"({"chunks": [
 
 TEST(LanguageResourceReader, ReadsTheHeaderAndTablesOfAFileWrittenByAnIndependentScript) {
     CLanguageResourceReader reader = loadOne(kFullFile);
-    EXPECT_EQ(reader.getLanguageTag(), u"x-klingon-de");
-    EXPECT_EQ(reader.getLanguageTagParts(), (std::vector<std::u16string>{u"x-klingon", u"de"}));
-    EXPECT_EQ(reader.getLanguageText1(), u"Klingonisch \u00fc");
-    EXPECT_EQ(reader.getLanguageText2(), u"tlhIngan Hol \U0001F600");
-    EXPECT_EQ(reader.getApplicationId(), u"kilnworks27");
-    EXPECT_EQ(reader.getApplicationText(), u"Kiln Works");
-    EXPECT_EQ(reader.getComment(), u"for testing");
-    EXPECT_EQ(reader.getAuthor(), u"Kor");
+    EXPECT_EQ(wide(reader.getLanguageTag()), u"x-klingon-de");
+    EXPECT_EQ(wide(reader.getLanguageTagParts()), (std::vector<std::u16string>{u"x-klingon", u"de"}));
+    EXPECT_EQ(wide(reader.getLanguageText1()), u"Klingonisch \u00fc");
+    EXPECT_EQ(wide(reader.getLanguageText2()), u"tlhIngan Hol \U0001F600");
+    EXPECT_EQ(wide(reader.getApplicationId()), u"kilnworks27");
+    EXPECT_EQ(wide(reader.getApplicationText()), u"Kiln Works");
+    EXPECT_EQ(wide(reader.getComment()), u"for testing");
+    EXPECT_EQ(wide(reader.getAuthor()), u"Kor");
     EXPECT_EQ(reader.getVersion(), 27u);
 
     reader.resetEntries();
     ASSERT_TRUE(reader.nextEntry());
-    EXPECT_EQ(reader.getEntryKey(), u"CWriteStatusDlg.Log.BackingUp");
-    EXPECT_EQ(reader.getEntryText(), u"Sichern");
-    EXPECT_EQ(reader.getEntrySecondText(), u"second");
-    EXPECT_EQ(reader.getEntryThirdText(), u"third");
+    EXPECT_EQ(wide(reader.getEntryKey()), u"CWriteStatusDlg.Log.BackingUp");
+    EXPECT_EQ(wide(reader.getEntryText()), u"Sichern");
+    EXPECT_EQ(wide(reader.getEntrySecondText()), u"second");
+    EXPECT_EQ(wide(reader.getEntryThirdText()), u"third");
     EXPECT_FALSE(reader.nextEntry());
-    EXPECT_EQ(reader.getEntryKey(), u"");
+    EXPECT_EQ(wide(reader.getEntryKey()), u"");
 }
 
 TEST(LanguageResourceReader, LoadHeaderLeavesTheEntryTableEmpty) {
     CLanguageResourceReader reader = loadOne(kFullFile, Part::Header);
-    EXPECT_EQ(reader.getLanguageTag(), u"x-klingon-de");
+    EXPECT_EQ(wide(reader.getLanguageTag()), u"x-klingon-de");
     EXPECT_EQ(reader.getEntryCount(), 0u);
     reader.resetEntries();
     EXPECT_FALSE(reader.nextEntry());
@@ -156,12 +170,12 @@ TEST(LanguageResourceReader, HeaderValuesFollowTheChunksTheFileHolds) {
         SCOPED_TRACE(c.name);
         CLanguageResourceReader reader;
         loadFile(reader, folder / std::to_string(i));
-        EXPECT_EQ(reader.getLanguageTag(), c.tag);
-        EXPECT_EQ(reader.getLanguageTagParts(), c.parts);
-        EXPECT_EQ(reader.getLanguageText1(), c.text1);
-        EXPECT_EQ(reader.getLanguageText2(), c.text2);
-        EXPECT_EQ(reader.getComment(), c.comment);
-        EXPECT_EQ(reader.getAuthor(), c.author);
+        EXPECT_EQ(wide(reader.getLanguageTag()), c.tag);
+        EXPECT_EQ(wide(reader.getLanguageTagParts()), c.parts);
+        EXPECT_EQ(wide(reader.getLanguageText1()), c.text1);
+        EXPECT_EQ(wide(reader.getLanguageText2()), c.text2);
+        EXPECT_EQ(wide(reader.getComment()), c.comment);
+        EXPECT_EQ(wide(reader.getAuthor()), c.author);
         EXPECT_EQ(reader.getVersion(), 0u);
     }
 }
@@ -231,7 +245,7 @@ TEST(LanguageResourceReader, DamagedFilesFailAndLeaveThePreviousContent) {
         CLanguageResourceReader reader;
         loadFile(reader, folder / "good");
         EXPECT_THROW(loadFile(reader, folder / std::to_string(i)), chf::CChunkFileError);
-        EXPECT_EQ(reader.getLanguageTag(), u"x-klingon-de");
+        EXPECT_EQ(wide(reader.getLanguageTag()), u"x-klingon-de");
         EXPECT_EQ(reader.getEntryCount(), 1u);
     }
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "zimra/String.h"
+
 namespace chf {
 class IStream;
 }
@@ -24,26 +26,26 @@ public:
     void load(chf::IStream* stream);
 
     // Missing texts are given as empty texts.
-    const std::u16string& getLanguageTag() const { return languageTag_; }
+    const String& getLanguageTag() const { return languageTag_; }
     // The tag split at its hyphens; a leading single x or X stays joined to the part after it.
-    const std::vector<std::u16string>& getLanguageTagParts() const { return languageTagParts_; }
-    const std::u16string& getLanguageText1() const { return languageText1_; }
-    const std::u16string& getLanguageText2() const { return languageText2_; }
-    const std::u16string& getApplicationId() const { return applicationId_; }
-    const std::u16string& getApplicationText() const { return applicationText_; }
-    const std::u16string& getComment() const { return comment_; }
+    const std::vector<String>& getLanguageTagParts() const { return languageTagParts_; }
+    const String& getLanguageText1() const { return languageText1_; }
+    const String& getLanguageText2() const { return languageText2_; }
+    const String& getApplicationId() const { return applicationId_; }
+    const String& getApplicationText() const { return applicationText_; }
+    const String& getComment() const { return comment_; }
     // The translation's author from the extra data; empty when there is none.
-    std::u16string getAuthor() const;
+    String getAuthor() const;
     std::uint32_t getVersion() const { return version_; }
 
     // Entry cursor: starts before the first entry; each nextEntry moves along the table
     // and says whether there is an entry. The getters give empty texts when there is none.
     void resetEntries();
     bool nextEntry();
-    const std::u16string& getEntryKey() const;
-    const std::u16string& getEntryText() const;
-    const std::u16string& getEntrySecondText() const;
-    const std::u16string& getEntryThirdText() const;
+    const String& getEntryKey() const;
+    const String& getEntryText() const;
+    const String& getEntrySecondText() const;
+    const String& getEntryThirdText() const;
     std::size_t getEntryCount() const { return table_.entries.size(); }
     std::size_t getBucketCount() const { return table_.buckets.size(); }
 
@@ -60,7 +62,7 @@ private:
 
     struct Entry {
         std::uint32_t hash = 0;
-        std::u16string key, text, secondText, thirdText;
+        String key, text, secondText, thirdText;
         std::size_t next = kNone;
     };
     struct EntryTable {
@@ -72,11 +74,11 @@ private:
 
     friend class LanguageFileParser;
 
-    std::u16string languageTag_;
-    std::vector<std::u16string> languageTagParts_;
-    std::u16string languageText1_, languageText2_;
-    std::u16string applicationId_, applicationText_;
-    std::u16string comment_;
+    String languageTag_;
+    std::vector<String> languageTagParts_;
+    String languageText1_, languageText2_;
+    String applicationId_, applicationText_;
+    String comment_;
     std::map<std::u16string, std::u16string> extraData_;
     std::uint32_t version_ = 0;
     EntryTable table_;

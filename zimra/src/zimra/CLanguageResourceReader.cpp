@@ -2,9 +2,11 @@
 #include "zimra/CLanguageResourceReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "zimra/CUnicodeTable.h"
+#include "zimra/StringConversion.h"
 #include "zimra/chf/CChunkFile.h"
 #include "zimra/chf/CChunkFileError.h"
 
@@ -21,7 +23,14 @@ constexpr chf::ChunkId kVersion = chf::makeId("vers");
 constexpr chf::ChunkId kStringTable = chf::makeId("STMP");
 constexpr chf::ChunkId kTableData = chf::makeId("data");
 
-const std::u16string kEmpty;
+const String& emptyText() {
+    static const String empty = fromWChar(u"", 0);
+    return empty;
+}
+
+String toText(const std::u16string& text) {
+    return fromWChar(text.data(), static_cast<std::int32_t>(text.size()));
+}
 
 // Holds one reference of a chunk object and gives it back however the scope is left.
 template <class T>
@@ -62,7 +71,8 @@ public:
         const std::uint32_t count = readUint32();
         if (count == 0)
             return std::nullopt;
-        if (count > remaining() / 2)
+        // Besides fitting the payload, the text must fit a String's 32-bit byte length.
+        if (count > remaining() / 2 || count > INT32_MAX / 2)
             throw chf::CChunkFileError();
         std::u16string text(count, u'\0');
         unsigned char buffer[4096];
@@ -94,10 +104,11 @@ std::u16string orEmpty(std::optional<std::u16string> text) {
     return text ? std::move(*text) : std::u16string();
 }
 
-std::vector<std::u16string> splitTag(const std::u16string& tag) {
-    std::vector<std::u16string> parts;
+std::vector<String> splitTag(const std::u16string& tag) {
+    std::vector<String> texts;
     if (tag.empty())
-        return parts;
+        return texts;
+    std::vector<std::u16string> parts;
     std::size_t from = 0;
     for (;;) {
         const std::size_t hyphen = tag.find(u'-', from);
@@ -111,7 +122,9 @@ std::vector<std::u16string> splitTag(const std::u16string& tag) {
         parts[0] += u'-' + parts[1];
         parts.erase(parts.begin() + 1);
     }
-    return parts;
+    for (const std::u16string& part : parts)
+        texts.push_back(toText(part));
+    return texts;
 }
 
 // Moves to the first chunk with the given id at this level; false when there is none.
@@ -146,10 +159,11 @@ private:
             if (file->getId() == kLanguage) {
                 Ref<chf::CChunkStream> chunk(file->openStream());
                 PayloadReader payload(chunk.get());
-                out.languageTag_ = orEmpty(payload.readText());
-                out.languageText1_ = orEmpty(payload.readText());
-                out.languageText2_ = orEmpty(payload.readText());
-                out.languageTagParts_ = splitTag(out.languageTag_);
+                const std::u16string tag = orEmpty(payload.readText());
+                out.languageText1_ = toText(orEmpty(payload.readText()));
+                out.languageText2_ = toText(orEmpty(payload.readText()));
+                out.languageTag_ = toText(tag);
+                out.languageTagParts_ = splitTag(tag);
                 break;
             }
             if (file->getId() != kResourceSet)
@@ -158,13 +172,13 @@ private:
         if (findChunk(file, kApplication)) {
             Ref<chf::CChunkStream> chunk(file->openStream());
             PayloadReader payload(chunk.get());
-            out.applicationId_ = orEmpty(payload.readText());
-            out.applicationText_ = orEmpty(payload.readText());
+            out.applicationId_ = toText(orEmpty(payload.readText()));
+            out.applicationText_ = toText(orEmpty(payload.readText()));
         }
         if (findChunk(file, kComment)) {
             Ref<chf::CChunkStream> chunk(file->openStream());
             PayloadReader payload(chunk.get());
-            out.comment_ = orEmpty(payload.readText());
+            out.comment_ = toText(orEmpty(payload.readText()));
         }
         if (findChunk(file, kExtraData)) {
             Ref<chf::CChunkStream> chunk(file->openStream());
@@ -202,11 +216,12 @@ private:
             for (std::uint32_t entries = payload.readUint32(); entries > 0; --entries) {
                 CLanguageResourceReader::Entry entry;
                 payload.readUint32();
-                entry.key = orEmpty(payload.readText());
-                entry.text = orEmpty(payload.readText());
-                entry.secondText = orEmpty(payload.readText());
-                entry.thirdText = orEmpty(payload.readText());
-                entry.hash = CLanguageResourceReader::hashKey(entry.key);
+                const std::u16string key = orEmpty(payload.readText());
+                entry.hash = CLanguageResourceReader::hashKey(key);
+                entry.key = toText(key);
+                entry.text = toText(orEmpty(payload.readText()));
+                entry.secondText = toText(orEmpty(payload.readText()));
+                entry.thirdText = toText(orEmpty(payload.readText()));
                 out.table_.add(std::move(entry));
             }
         }
@@ -239,7 +254,13 @@ void CLanguageResourceReader::EntryTable::add(Entry entry) {
     buckets = std::move(grown);
 }
 
-CLanguageResourceReader::CLanguageResourceReader() = default;
+CLanguageResourceReader::CLanguageResourceReader()
+    : languageTag_(emptyText()),
+      languageText1_(emptyText()),
+      languageText2_(emptyText()),
+      applicationId_(emptyText()),
+      applicationText_(emptyText()),
+      comment_(emptyText()) {}
 
 void CLanguageResourceReader::loadHeader(chf::IStream* stream) {
     CLanguageResourceReader loaded;
@@ -253,9 +274,9 @@ void CLanguageResourceReader::load(chf::IStream* stream) {
     *this = std::move(loaded);
 }
 
-std::u16string CLanguageResourceReader::getAuthor() const {
+String CLanguageResourceReader::getAuthor() const {
     const auto found = extraData_.find(u"CRV_LANG_AUTHOR");
-    return found == extraData_.end() ? std::u16string() : found->second;
+    return found == extraData_.end() ? emptyText() : toText(found->second);
 }
 
 void CLanguageResourceReader::resetEntries() {
@@ -281,20 +302,20 @@ bool CLanguageResourceReader::nextEntry() {
     return false;
 }
 
-const std::u16string& CLanguageResourceReader::getEntryKey() const {
-    return cursorEntry_ == kNone ? kEmpty : table_.entries[cursorEntry_].key;
+const String& CLanguageResourceReader::getEntryKey() const {
+    return cursorEntry_ == kNone ? emptyText() : table_.entries[cursorEntry_].key;
 }
 
-const std::u16string& CLanguageResourceReader::getEntryText() const {
-    return cursorEntry_ == kNone ? kEmpty : table_.entries[cursorEntry_].text;
+const String& CLanguageResourceReader::getEntryText() const {
+    return cursorEntry_ == kNone ? emptyText() : table_.entries[cursorEntry_].text;
 }
 
-const std::u16string& CLanguageResourceReader::getEntrySecondText() const {
-    return cursorEntry_ == kNone ? kEmpty : table_.entries[cursorEntry_].secondText;
+const String& CLanguageResourceReader::getEntrySecondText() const {
+    return cursorEntry_ == kNone ? emptyText() : table_.entries[cursorEntry_].secondText;
 }
 
-const std::u16string& CLanguageResourceReader::getEntryThirdText() const {
-    return cursorEntry_ == kNone ? kEmpty : table_.entries[cursorEntry_].thirdText;
+const String& CLanguageResourceReader::getEntryThirdText() const {
+    return cursorEntry_ == kNone ? emptyText() : table_.entries[cursorEntry_].thirdText;
 }
 
 std::uint32_t CLanguageResourceReader::hashKey(const std::u16string& key) {

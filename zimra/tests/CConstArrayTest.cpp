@@ -192,3 +192,29 @@ TEST(CConstArray, TrimGivesBackSpareSlots) {
     f.array->add(f.n[3]);
     EXPECT_EQ(listOf(*f.array), "0123");
 }
+
+TEST(CConstArray, AddsAndRemovesAllOfAnotherArray) {
+    Fixture f;
+    f.with({0, 1, 2, 1});
+    Fixture other;
+    other.array->add(f.n[3]);
+    other.array->add(f.n[1]);
+    f.array->addAll(*other.array);
+    EXPECT_EQ(listOf(*f.array), "012131");
+    f.array->removeAll(*other.array);  // the first 1 and the first 3 only
+    EXPECT_EQ(listOf(*f.array), "0211");
+    f.array->removeAll(*f.array);
+    EXPECT_TRUE(f.array->isEmpty());
+    EXPECT_EQ(f.n[1]->refs(), 2);  // the fixture's own and other's
+}
+
+TEST(CConstArray, EnumeratorThatFailsHalfWayLeavesTheArrayUnchanged) {
+    Fixture source;
+    source.with({3, 4});
+    P<IConstEnum> used = source.array->createEnum();
+    used->nextConst();  // its count still says 2, but only one element is left
+    Fixture f;
+    f.with({0, 1, 2});
+    EXPECT_THROW(f.array->insertAll(1, *used), CEndOfEnumError);
+    EXPECT_EQ(listOf(*f.array), "012");
+}

@@ -1,6 +1,8 @@
 // The framework's array of strong pointers to read-only objects.
 #pragma once
 
+#include <vector>
+
 #include "zimra/CObject.h"
 #include "zimra/IConstArray.h"
 #include "zimra/TSimpleArray.h"
@@ -29,6 +31,7 @@ public:
 
     void add(const PC<IBase>& item) override;
     void addAll(IConstEnum& elements) override;
+    void addAll(const IConstArray& elements) override;
     void insert(int32_t position, const PC<IBase>& item) override;
     void insertAll(int32_t position, IConstEnum& elements) override;
     void insertAll(int32_t position, const IConstArray& elements) override;
@@ -38,6 +41,7 @@ public:
     bool remove(const IBase* item) override;
     void removeAt(int32_t index) override;
     void removeAll(IConstEnum& elements) override;
+    void removeAll(const IConstArray& elements) override;
     void clear() override;
     void place(int32_t position, const PC<IBase>& item) override;
     void move(int32_t position, int32_t index) override;
@@ -59,6 +63,9 @@ public:
 
 private:
     int32_t positionOf(const IBase* existing) const;
+    // Puts the elements in at position, in order, as one step: the array is not touched before all are at
+    // hand.
+    void insertItems(int32_t position, std::vector<PC<IBase>>& items);
 
     P<Storage> storage;
 };

@@ -20,6 +20,9 @@ public:
     void release() const override { CReferencable::release(); }
 
     bool queryCast(const std::type_info&, IBase*&, CastListNode*&) const override { return true; }
+
+    // The object's dynamic type name followed by " object".
+    String toString() const override;
 };
 
 }  // namespace zimra

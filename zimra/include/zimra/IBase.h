@@ -1,4 +1,4 @@
-// The root interface of every framework object: reference counting and the cast hook.
+// The root interface of every framework object: reference counting, the cast hook and a describing text.
 #pragma once
 
 #include <typeinfo>
@@ -6,6 +6,7 @@
 namespace zimra {
 
 class IBase;
+class String;
 
 // One object of the list of aggregated objects that queryCast may hand back. The nodes belong to the
 // answering object and stay valid while it lives.
@@ -28,6 +29,9 @@ public:
     // or a list of aggregated objects to try after itself. Callers set both outs to null beforehand.
     virtual bool queryCast(const std::type_info& target, IBase*& delegate,
                            CastListNode*& aggregates) const = 0;
+
+    // A text that describes the object (include zimra/String.h to call it).
+    virtual String toString() const = 0;
 
 protected:
     IBase() = default;

@@ -18,6 +18,7 @@ public:
 
     virtual void add(const PC<IBase>& item) = 0;
     virtual void addAll(IConstEnum& elements) = 0;
+    virtual void addAll(const IConstArray& elements) = 0;
     virtual void insert(int32_t position, const PC<IBase>& item) = 0;
     virtual void insertAll(int32_t position, IConstEnum& elements) = 0;
     virtual void insertAll(int32_t position, const IConstArray& elements) = 0;
@@ -28,6 +29,8 @@ public:
     virtual bool remove(const IBase* item) = 0;
     virtual void removeAt(int32_t index) = 0;
     virtual void removeAll(IConstEnum& elements) = 0;
+    // Removes the other array's elements from its last to its first.
+    virtual void removeAll(const IConstArray& elements) = 0;
     virtual void clear() = 0;
     // Moves the item to `position` when present, else inserts it there.
     virtual void place(int32_t position, const PC<IBase>& item) = 0;

@@ -1,6 +1,7 @@
 // The array of strong pointers to read-only objects and its enumerator.
 #include "zimra/CConstArray.h"
 
+#include <utility>
 #include <vector>
 
 #include "zimra/CEndOfEnumError.h"
@@ -31,36 +32,45 @@ void CConstArray::insert(int32_t position, const PC<IBase>& item) {
     storage->set(position, item);
 }
 
-void CConstArray::insertAll(int32_t position, IConstEnum& elements) {
+void CConstArray::addAll(const IConstArray& elements) {
+    insertAll(-1, elements);
+}
+
+void CConstArray::insertItems(int32_t position, std::vector<PC<IBase>>& items) {
     const int32_t oldCount = storage->getCount();
     if (position == -1)
         position = oldCount;
+    const int32_t n = static_cast<int32_t>(items.size());
+    storage->setCount(oldCount + n);
+    storage->moveRange(position + n, position, oldCount - position);
+    for (int32_t i = 0; i < n; ++i)
+        storage->set(position + i, std::move(items[static_cast<size_t>(i)]));
+}
+
+void CConstArray::insertAll(int32_t position, IConstEnum& elements) {
+    // An enumerator that fails half way (one whose count promises more than it yields) must not leave
+    // empty slots behind, so everything is read before the array changes.
+    std::vector<PC<IBase>> items;
     const int32_t n = elements.getCount();
     if (n == -1) {
         while (elements.hasMoreElements())
-            insert(position++, elements.nextConst());
-        return;
+            items.push_back(elements.nextConst());
+    } else {
+        items.reserve(static_cast<size_t>(n > 0 ? n : 0));
+        for (int32_t i = 0; i < n; ++i)
+            items.push_back(elements.nextConst());
     }
-    storage->setCount(oldCount + n);
-    storage->moveRange(position + n, position, oldCount - position);
-    for (int32_t i = 0; i < n; ++i)
-        storage->set(position + i, elements.nextConst());
+    insertItems(position, items);
 }
 
 void CConstArray::insertAll(int32_t position, const IConstArray& elements) {
-    const int32_t oldCount = storage->getCount();
-    if (position == -1)
-        position = oldCount;
-    const int32_t n = elements.getCount();
     // Read the source first: it may be this very array.
     std::vector<PC<IBase>> items;
+    const int32_t n = elements.getCount();
     items.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i)
         items.push_back(elements.get(i));
-    storage->setCount(oldCount + n);
-    storage->moveRange(position + n, position, oldCount - position);
-    for (int32_t i = 0; i < n; ++i)
-        storage->set(position + i, items[static_cast<size_t>(i)]);
+    insertItems(position, items);
 }
 
 int32_t CConstArray::positionOf(const IBase* existing) const {
@@ -91,6 +101,15 @@ void CConstArray::removeAt(int32_t index) {
 void CConstArray::removeAll(IConstEnum& elements) {
     while (elements.hasMoreElements())
         remove(elements.nextConst().get());
+}
+
+void CConstArray::removeAll(const IConstArray& elements) {
+    // Copied first: removing from this very array must still visit every element it held.
+    std::vector<PC<IBase>> items;
+    for (int32_t i = 0; i < elements.getCount(); ++i)
+        items.push_back(elements.get(i));
+    for (auto item = items.rbegin(); item != items.rend(); ++item)
+        remove(item->get());
 }
 
 void CConstArray::clear() {

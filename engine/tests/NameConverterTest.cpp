@@ -67,6 +67,8 @@ TEST_P(NameConverterCases, ConvertsToTheExpectedUniqueNames) {
     }
 }
 
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
 std::vector<std::string> repeat(const std::string& name, int n) { return std::vector<std::string>(n, name); }
 
 const std::string kForty = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"READMEXY.TXT;1", "READMEX2.TXT;1"}},
         Case{"level 1 extensions", Space::Level1, 0, {"photo.jpeg", "movie.mpeg", "data.html", "a.b.c", "readme"},
              {"PHOTO.JPG;1", "MOVIE.MPG;1", "DATA.HTM;1", "A_B.C;1", "README.;1"}},
-        Case{"level 1 accents and spaces", Space::Level1, 0, {"Ärger.txt", "façade.doc", "my file.txt"},
+        Case{"level 1 accents and spaces", Space::Level1, 0, {utf8(u8"\u00C4rger.txt"), utf8(u8"fa\u00E7ade.doc"), "my file.txt"},
              {"ARGER.TXT;1", "FACADE.DOC;1", "MY_FILE.TXT;1"}},
         Case{"level 1 names compare exactly", Space::Level1, 0, {"Read.txt", "read.txt"},
              {"READ.TXT;1", "READ2.TXT;1"}},

@@ -3,17 +3,14 @@
 
 #include <typeinfo>
 
-#include "zimra/CException.h"
-#include "zimra/TypeName.h"
+#include "zimra/CObjectError.h"
 
 namespace zimra {
 
-class CCastError : public CException {
+class CCastError : public CObjectError {
 public:
-    CCastError(const IBase* object, const std::type_info& target)
-        : CException("Error casting a '" + (object ? getTypeName(typeid(*object)) : std::string("null")) +
-                         "' object to '" + getTypeName(target) + "'.",
-                     "Cast error") {}
+    // The message names the object's dynamic type and the target type.
+    CCastError(const IBase* object, const std::type_info& target);
 };
 
 }  // namespace zimra

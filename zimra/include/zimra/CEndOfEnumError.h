@@ -7,8 +7,9 @@ namespace zimra {
 
 class CEndOfEnumError : public CInvalidObjectStateError {
 public:
+    // The enumerator names itself as the object.
     explicit CEndOfEnumError(const IBase* enumerator = nullptr)
-        : CInvalidObjectStateError("end of enumeration already reached", enumerator) {}
+        : CInvalidObjectStateError(String("end of enumeration already reached"), enumerator) {}
 };
 
 }  // namespace zimra

@@ -1,24 +1,21 @@
 // The error of a call that the object's present state forbids.
 #pragma once
 
-#include <string>
 #include <typeinfo>
 
-#include "zimra/CException.h"
-#include "zimra/TypeName.h"
+#include "zimra/CObjectError.h"
 
 namespace zimra {
 
-class CInvalidObjectStateError : public CException {
+class CInvalidObjectStateError : public CObjectError {
 public:
-    explicit CInvalidObjectStateError(const std::string& state, const IBase* object = nullptr)
-        : CException("The object is in an invalid state (" + describe(object) + "): " + state + ".",
-                     "Object error") {}
+    explicit CInvalidObjectStateError(const String& state, const IBase* object = nullptr,
+                                      const std::type_info* type = nullptr);
+
+    String getState() const { return state; }
 
 private:
-    static std::string describe(const IBase* object) {
-        return object ? "object: " + getTypeName(typeid(*object)) + " object" : std::string("unknown object");
-    }
+    String state;
 };
 
 }  // namespace zimra

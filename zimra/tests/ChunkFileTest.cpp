@@ -382,7 +382,7 @@ TEST(ChfIterator, SiblingKeepsItsCurrentChunkWhenAnEarlierChunkGrows) {
     EXPECT_EQ(readAll(y.get()), "y");
 }
 
-TEST(ChfIterator, RemovingAWholeChunkDropsItAndItsOpenStreamWritesNothingBack) {
+TEST(ChfIterator, RemovingAWholeChunkDropsItAndLeavesTheOpenChunkBeforeItWhole) {
     const Bytes bytes = RawFile{}.magic("TEST").u64(42)
                             .chunk("AAAA", 2).text("aa").chunk("BBBB", 2).text("bb").chunk("CCCC", 2).text("cc")
                             .bytes;
@@ -390,6 +390,7 @@ TEST(ChfIterator, RemovingAWholeChunkDropsItAndItsOpenStreamWritesNothingBack) {
     {
         Held<chf::CChunkFile> file(chf::CChunkFile::open(stream.get()));
         ASSERT_TRUE(file->next());
+        Held<chf::CChunkStream> first(file->openStream());  // ends where the removal starts
         ASSERT_TRUE(file->next());
         Held<chf::CChunkStream> second(file->openStream());
         second->seek(2);
@@ -400,7 +401,8 @@ TEST(ChfIterator, RemovingAWholeChunkDropsItAndItsOpenStreamWritesNothingBack) {
         EXPECT_EQ(file->getChunkSize(), 0u);
         ASSERT_TRUE(file->next());
         EXPECT_EQ(idText(file->getId()), "CCCC");
-        second.release();
+        EXPECT_EQ(first->getSize(), 2u);
+        second.release();  // removed with its chunk: writes no size field
     }
     EXPECT_EQ(dumpWithPython(contentOf(stream.get())),
               "magic=TEST content=28\n"

@@ -1,0 +1,49 @@
+// Writes a variant tree as JSON text, compact or indented with tabs.
+#pragma once
+
+#include <string>
+
+#include "zimra/CObject.h"
+#include "zimra/IVariant.h"
+#include "zimra/P.h"
+#include "zimra/String.h"
+
+namespace zimra {
+
+class CVariantArray;
+class CVariantMap;
+
+// Map members come in key order. Every double is written so that it reads back as the same double and
+// as a floating-point number ("2.0", "1e+308"); infinities and not-a-number, which JSON cannot carry, and
+// a null or unknown variant inside an array or map are written as null. Text is written as it is,
+// characters beyond ASCII included, with the quotation mark, the backslash and the control characters
+// escaped. One printer may print any number of texts, one after the other, on one thread.
+class CJsonPrinter : public CObject {
+public:
+    explicit CJsonPrinter(bool pretty);
+
+    // The JSON text of the variant; the empty text for null or a variant of unknown kind.
+    String print(const IVariant* variant);
+    String print(const P<IVariant>& variant) { return print(variant.get()); }
+
+    // The object and array writers: they append to the text under construction.
+    void printMap(const CVariantMap& map);
+    void printArray(const CVariantArray& array);
+
+    // The string's JSON form without the surrounding quotation marks.
+    static String escape(const String& text);
+
+private:
+    // Appends the variant; false when it is of no kind that JSON can show.
+    bool append(const IVariant* variant);
+    void appendValue(const IVariant* variant);
+    static void appendEscaped(std::u16string& out, const std::u16string& text);
+    void openLevel(char16_t bracket);
+    void closeLevel(char16_t bracket);
+
+    bool pretty;
+    std::u16string indent;
+    std::u16string out;
+};
+
+}  // namespace zimra

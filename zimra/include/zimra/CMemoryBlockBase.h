@@ -21,6 +21,12 @@ public:
     void append(const IMemoryBlock& other) override;
     void append(const void* source, int32_t n) override;
 
+    void serialize(IDataOutStream& out) const override;
+    // A negative size fails with CStreamError and leaves the block as it was; a size larger than the bytes
+    // that follow fails with CEndOfStreamError before more than about twice the bytes really there are
+    // allocated, and leaves the block empty.
+    bool deserialize(IDataInStream& in) override;
+
 protected:
     uint8_t* data = nullptr;
     int32_t capacity = 0;

@@ -4,11 +4,13 @@
 #include <cstdint>
 
 #include "zimra/IBase.h"
+#include "zimra/ISerializable.h"
 
 namespace zimra {
 
-// Sizes and offsets are signed 32-bit byte counts and are not checked: callers keep them in range.
-class IMemoryBlock : public virtual IBase {
+// Sizes and offsets are signed 32-bit byte counts and are not checked: callers keep them in range. Serialised
+// as a 32-bit size followed by the bytes.
+class IMemoryBlock : public virtual IBase, public virtual ISerializable {
 public:
     virtual void setCapacity(int32_t n) = 0;
     // setCapacity(n) when the capacity is below n.

@@ -1,8 +1,14 @@
 // Memory block operations that work on any buffer.
 #include "zimra/CMemoryBlockBase.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "CountedRead.h"
+#include "zimra/CStreamError.h"
+#include "zimra/IDataInStream.h"
+#include "zimra/IDataOutStream.h"
 
 namespace zimra {
 
@@ -63,6 +69,33 @@ void CMemoryBlockBase::append(const void* source, int32_t n) {
     }
     setSize(oldSize + n);
     std::memmove(data + oldSize, bytes, static_cast<size_t>(n));
+}
+
+void CMemoryBlockBase::serialize(IDataOutStream& out) const {
+    out.writeInt32(size);
+    out.writeFully(data, size);
+}
+
+bool CMemoryBlockBase::deserialize(IDataInStream& in) {
+    const int32_t count = in.readInt32();
+    if (count < 0)
+        throw CStreamError(String("Invalid size of a memory block in the data stream."));
+    // The size comes from the data: the block grows only as the bytes arrive.
+    try {
+        int32_t filled = 0;
+        setSize(std::min(count, detail::kTrustedChunk));
+        for (;;) {
+            in.readFully(data + filled, size - filled);
+            filled = size;
+            if (filled == count)
+                break;
+            setSize(static_cast<int32_t>(std::min<int64_t>(count, 2 * static_cast<int64_t>(filled))));
+        }
+    } catch (...) {
+        setSize(0);
+        throw;
+    }
+    return true;
 }
 
 }  // namespace zimra

@@ -19,6 +19,12 @@ P<IMutex> CMutexFactory::createGlobalMutex(const std::string& name) {
 
 }  // namespace posix
 
+template <>
+P<IMutexFactory>& createSingleton<IMutexFactory>(P<IMutexFactory>& out) {
+    out = create<posix::CMutexFactory>();
+    return out;
+}
+
 P<IMutex> createMutex() {
     // Not in the object factory's registry: the factory itself needs mutexes before it exists.
     static const P<IMutexFactory> processFactory = create<posix::CMutexFactory>();

@@ -16,6 +16,17 @@
 #include "zimra/CStringFormat.h"
 #include "zimra/StringConversion.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZIMRA_TEST_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZIMRA_TEST_LSAN 1
+#endif
+#endif
+#ifdef ZIMRA_TEST_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace zimra;
 
 namespace {
@@ -152,7 +163,13 @@ TEST(CStringFormat, KeepsAPointAsDecimalSeparatorInACommaLocale) {
     const char* saved = std::getenv("LOCPATH");
     const std::string savedPath = saved ? saved : "";
     setenv("LOCPATH", folder.c_str(), 1);
+#ifdef ZIMRA_TEST_LSAN
+    __lsan_disable();  // glibc keeps the search path of a locale from outside its archive for good
+#endif
     const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(0));
+#ifdef ZIMRA_TEST_LSAN
+    __lsan_enable();
+#endif
     saved ? setenv("LOCPATH", savedPath.c_str(), 1) : unsetenv("LOCPATH");
     ASSERT_NE(german, locale_t(0));
     const locale_t previous = uselocale(german);

@@ -69,8 +69,20 @@ bool isAscii(const uint8_t* data, int32_t length) {
 }
 
 // The calling thread's conversion buffer. A plain thread_local rather than a framework service: what()
-// runs in handlers anywhere, also while the object factory is being torn down.
-thread_local P<CMemoryBlock> whatBuffer;
+// runs in handlers anywhere, also while the object factory is being torn down. The pointer itself has no
+// destructor, so a what() that runs while the thread's other variables are destroyed still finds valid
+// storage; a separate guard releases the block when the thread ends.
+thread_local CMemoryBlock* whatBuffer = nullptr;
+
+struct WhatBufferRelease {
+    ~WhatBufferRelease() {
+        CMemoryBlock* block = whatBuffer;
+        whatBuffer = nullptr;
+        if (block)
+            block->release();
+    }
+};
+thread_local WhatBufferRelease whatBufferRelease;
 
 }  // namespace
 
@@ -109,8 +121,10 @@ const char* CException::what() const noexcept {
         }
         if (needed >= INT32_MAX)
             return kUnconvertibleMessage;
-        if (!whatBuffer)
-            whatBuffer = CMemoryBlock::create(0);
+        if (!whatBuffer) {
+            (void)&whatBufferRelease;  // makes sure the guard exists on this thread
+            whatBuffer = new CMemoryBlock(0);
+        }
         whatBuffer->setSize(static_cast<int32_t>(needed) + 1);
         uint8_t* out = whatBuffer->getData();
         int32_t written = 0;

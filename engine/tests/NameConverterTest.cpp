@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 using namespace enginetest;
 
 namespace {
@@ -102,6 +105,28 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"joliet label cut to 16", Space::Joliet, 2, {"ABCDEFGHIJKLMNOPQRST"}, {"ABCDEFGHIJKLMNOP"}},
         Case{"udf keeps long names", Space::Udf, 0, {kForty + kForty + ".txt"}, {kForty + kForty + ".txt;1"}},
         Case{"null converter", Space::Null, 0, {"anything.txt", "else"}, {"DUMMY123", "DUMMY123"}}));
+
+// A folder of names that all shape alike: the numbers grow into the name part as they need room.
+TEST(NameConverter, NumbersAThousandAlikeNamesUniquely) {
+    Engine engine(fs::option::IsoLevel1);
+    auto converter = makeConverter(engine, Space::Level1);
+    std::set<std::string> seen;
+    std::map<int, std::string> at;
+    for (int i = 1; i <= 1200; ++i) {
+        auto name = engine.string("small file " + std::to_string(i) + ".dat");
+        const std::string converted = convert(converter.get(), Space::Level1, name.get(), static_cast<vexa::NameKey>(i), 0);
+        EXPECT_TRUE(seen.insert(converted).second) << converted;
+        at[i] = converted;
+    }
+    EXPECT_EQ(at[1], "SMALL_FI.DAT;1");
+    EXPECT_EQ(at[2], "SMALL_F2.DAT;1");
+    EXPECT_EQ(at[10], "SMALL_F0.DAT;1");
+    EXPECT_EQ(at[11], "SMALL_11.DAT;1");
+    EXPECT_EQ(at[100], "SMALL_00.DAT;1");
+    EXPECT_EQ(at[101], "SMALL101.DAT;1");
+    EXPECT_EQ(at[1000], "SMALL000.DAT;1");
+    EXPECT_EQ(at[1001], "SMAL1001.DAT;1");
+}
 
 TEST(NameConverter, KeepsTheFirstResultForAKey) {
     Engine engine(fs::option::IsoLevel1);

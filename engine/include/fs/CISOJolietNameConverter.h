@@ -43,6 +43,7 @@ private:
     std::int32_t m_restricted;
     std::map<vexa::NameKey, std::u16string> m_cacheWide;
     std::set<std::u16string> m_usedWide;
+    std::unordered_map<std::u16string, std::int32_t> m_takenWide;
 };
 
 }  // namespace fs

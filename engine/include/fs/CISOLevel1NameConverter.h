@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace fs {
 
@@ -60,6 +61,8 @@ protected:
     vexa::CPtr<vexa::IEngineManager> m_manager;
     std::map<vexa::NameKey, std::string> m_cache;
     std::set<std::string> m_used;
+    // Per work name, the counter below which every number is known to be taken.
+    std::unordered_map<std::string, std::int32_t> m_taken;
 };
 
 }  // namespace fs

@@ -1,10 +1,9 @@
-// Our engine string: immutable text kept as UTF-16 and as its Windows-1252 form.
+// Our engine string: immutable text kept as UTF-16 and as its Windows-1252 form, in one allocation.
 #pragma once
 
 #include "vexa/CInterface_Impl.h"
 #include "vexa/IString.h"
 
-#include <string>
 #include <string_view>
 
 namespace vexa {
@@ -16,15 +15,20 @@ public:
     static CEngineString* fromWindows1252(std::string_view text);
     static CEngineString* fromUtf8(std::string_view text);
 
-    const char* text8() override { return m_text8.c_str(); }
-    const char16_t* text16() override { return m_text16.c_str(); }
-    std::int32_t length() override { return static_cast<std::int32_t>(m_text16.size()); }
+    const char* text8() override;
+    const char16_t* text16() override;
+    std::int32_t length() override { return m_length; }
+
+    // Both texts follow the object in its own allocation: an image holds one name per node.
+    static void operator delete(void* memory) { ::operator delete(memory); }
 
 private:
-    explicit CEngineString(std::u16string text);
+    explicit CEngineString(std::u16string_view text);
+    ~CEngineString() override = default;
+    char16_t* wideText();
+    char* narrowText();
 
-    std::u16string m_text16;
-    std::string m_text8;
+    std::int32_t m_length;
 };
 
 }  // namespace vexa

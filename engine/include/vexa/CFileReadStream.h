@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vexa/CInterface_Impl.h"
+#include "vexa/EngineTime.h"
 #include "vexa/IReadStream.h"
 
 #include <string>
@@ -31,16 +32,19 @@ public:
     std::int64_t reserved2(std::int64_t) override { return 0; }
 
     const std::string& path() const { return m_path; }
+    // The file's modification time when it was opened, as an engine time value.
+    const EngineTime& modified() const { return m_modified; }
     // The errno of the failure, 0 when none, ENODATA when the file ended early.
     int failureErrno() const { return m_errno; }
 
 private:
-    CFileReadStream(std::string path, std::uint64_t size);
+    CFileReadStream(std::string path, std::uint64_t size, const EngineTime& modified);
     ~CFileReadStream() override;
     void closeFile();
 
     std::string m_path;
     std::uint64_t m_size;
+    EngineTime m_modified;
     std::uint64_t m_position = 0;
     int m_fd = -1;
     int m_errno = 0;

@@ -2,6 +2,7 @@
 #include "fs/CBlockAllocator.h"
 
 #include <algorithm>
+#include <map>
 
 namespace fs {
 
@@ -160,42 +161,59 @@ bool Allocator::fillReserved(vexa::IReadStream* stream, std::int32_t block) {
 }
 
 bool Allocator::assemble(Filler filler, void* fillerContext) {
-    std::vector<vexa::CPtr<vexa::IReadStream>> streams;
-    streams.reserve(m_placements.size() * 2 + 1);
+    // The pieces in image order, each with a reference of this list's own.
+    std::vector<vexa::IReadStream*> pieces;
+    pieces.reserve(m_placements.size() * 2 + 1);
+    auto releasePieces = [&pieces] {
+        for (vexa::IReadStream* piece : pieces)
+            piece->Release();
+        pieces.clear();
+    };
     const std::uint64_t blockSize = static_cast<std::uint64_t>(m_blockSize);
     const std::uint64_t origin = static_cast<std::uint64_t>(m_startBlock) * blockSize;
     std::uint64_t end = origin;  // where the previous piece ends, in absolute bytes
+    // Most gaps are the padding of a file's last block; gaps of one length share one zero stream.
+    std::map<std::uint64_t, vexa::CPtr<vexa::IReadStream>> zeros;
     auto addGap = [&](std::uint64_t gapEnd) -> bool {
         if (gapEnd <= end)
             return true;
         const std::uint64_t length = gapEnd - end;
-        vexa::IReadStream* gap = filler ? filler(fillerContext, end - origin, length, m_blockSize, m_context.get())
-                                        : m_manager->createZeroStream(length, m_context.get());
+        vexa::IReadStream* gap = nullptr;
+        if (filler) {
+            gap = filler(fillerContext, end - origin, length, m_blockSize, m_context.get());
+        } else {
+            auto& shared = zeros[length];
+            if (!shared)
+                shared = vexa::CPtr<vexa::IReadStream>::adopt(m_manager->createZeroStream(length, m_context.get()));
+            gap = shared.share();
+        }
         if (!gap)
             return false;
-        streams.push_back(vexa::CPtr<vexa::IReadStream>::adopt(gap));
+        pieces.push_back(gap);
         end = gapEnd;
         return true;
     };
     for (const auto& p : m_placements) {
-        if (!p.stream)
-            return false;  // a reserved range that was never filled
-        if (!addGap(static_cast<std::uint64_t>(p.firstBlock) * blockSize))
+        // A reserved range that was never filled cannot be assembled.
+        if (!p.stream || !addGap(static_cast<std::uint64_t>(p.firstBlock) * blockSize)) {
+            releasePieces();
             return false;
-        streams.push_back(p.stream);
+        }
+        pieces.push_back(p.stream.share());
         end = static_cast<std::uint64_t>(p.firstBlock) * blockSize + p.stream->getSize();
     }
     // The last block is padded to its end.
-    if (!addGap((end + blockSize - 1) / blockSize * blockSize))
+    if (!addGap((end + blockSize - 1) / blockSize * blockSize)) {
+        releasePieces();
         return false;
-    std::vector<vexa::IReadStream*> raw;
-    raw.reserve(streams.size());
-    for (const auto& s : streams)
-        raw.push_back(s.get());
-    m_image = vexa::CPtr<vexa::IReadStream>::adopt(
-        m_manager->createConcatStream(raw.data(), static_cast<std::uint32_t>(raw.size()), m_context.get()));
-    m_placements.clear();
+    }
+    // The placements go before the image is made: an image of many small files holds many.
+    std::vector<Placement>().swap(m_placements);
     m_extents.clear();
+    zeros.clear();
+    m_image = vexa::CPtr<vexa::IReadStream>::adopt(
+        m_manager->createConcatStream(pieces.data(), static_cast<std::uint32_t>(pieces.size()), m_context.get()));
+    releasePieces();
     return m_image != nullptr;
 }
 

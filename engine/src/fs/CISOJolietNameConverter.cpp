@@ -102,7 +102,7 @@ bool Joliet::convertWide(std::u16string_view text, std::u16string& output, std::
 }
 
 bool Joliet::findFreeNumberWide(const std::u16string& work, std::int32_t& counter) {
-    return namerules::findFreeNumber(work, counter, m_limits.namePart, m_usedWide);
+    return namerules::findFreeNumber(work, counter, m_limits.namePart, m_usedWide, m_takenWide);
 }
 
 bool Joliet::fillNumberWide(const std::u16string& work, std::u16string& output, std::int32_t counter) {

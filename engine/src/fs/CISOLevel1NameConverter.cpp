@@ -135,7 +135,7 @@ bool Level1::convert(vexa::NameKey key, std::string_view text, std::string& outp
 }
 
 bool Level1::findFreeNumber(const std::string& work, std::int32_t& counter) {
-    return namerules::findFreeNumber(work, counter, m_limits.namePart, m_used);
+    return namerules::findFreeNumber(work, counter, m_limits.namePart, m_used, m_taken);
 }
 
 bool Level1::fillNumber(const std::string& work, std::string& output, std::int32_t counter) {

@@ -4,10 +4,10 @@
 #include "fs/CISOLevel1NameConverter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace fs::namerules {
 
@@ -176,7 +176,10 @@ template <class C>
 bool fillNumber(const std::basic_string<C>& work, std::basic_string<C>& output, std::int32_t counter,
                 std::int64_t namePartLimit) {
     const auto placeholders = static_cast<std::int64_t>(std::count(work.begin(), work.end(), kPlaceholder<C>));
-    const auto digits = static_cast<std::int64_t>(std::ceil(std::log10(static_cast<double>(counter))));
+    // ceil(log10(counter)), exactly: 1 needs no digit, 2 to 10 one, 11 to 100 two.
+    std::int64_t digits = 0;
+    for (std::int64_t power = 1; power < counter; power *= 10)
+        ++digits;
     if (digits > namePartLimit || digits > placeholders)
         return false;
     std::basic_string<C> characters;
@@ -197,15 +200,27 @@ bool fillNumber(const std::basic_string<C>& work, std::basic_string<C>& output, 
     return true;
 }
 
+// `taken` remembers, per work name, the counter below which every number is known to give a used
+// name. Used names are never removed and a work name is always first tried with the same counter,
+// so starting there finds the same number as counting up from the beginning, without the
+// quadratic search through a directory full of names that shape alike.
 template <class C>
 bool findFreeNumber(const std::basic_string<C>& work, std::int32_t& counter, std::int64_t namePartLimit,
-                    const std::set<std::basic_string<C>>& used) {
+                    const std::set<std::basic_string<C>>& used,
+                    std::unordered_map<std::basic_string<C>, std::int32_t>& taken) {
+    std::int32_t& known = taken[work];
+    if (known > counter)
+        counter = known;
     std::basic_string<C> scratch;
     for (;;) {
-        if (!fillNumber(work, scratch, counter, namePartLimit))
+        if (!fillNumber(work, scratch, counter, namePartLimit)) {
+            known = counter;
             return false;
-        if (!used.count(scratch))
+        }
+        if (!used.count(scratch)) {
+            known = counter;
             return true;
+        }
         ++counter;
     }
 }

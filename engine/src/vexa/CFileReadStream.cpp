@@ -16,10 +16,13 @@ CFileReadStream* CFileReadStream::open(const std::string& path) {
         errno = EINVAL;
         return nullptr;
     }
-    return new CFileReadStream(path, static_cast<std::uint64_t>(st.st_size));
+    const EngineTime modified =
+        engineTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec, localOffsetNanos(st.st_mtim.tv_sec));
+    return new CFileReadStream(path, static_cast<std::uint64_t>(st.st_size), modified);
 }
 
-CFileReadStream::CFileReadStream(std::string path, std::uint64_t size) : m_path(std::move(path)), m_size(size) {}
+CFileReadStream::CFileReadStream(std::string path, std::uint64_t size, const EngineTime& modified)
+    : m_path(std::move(path)), m_size(size), m_modified(modified) {}
 
 CFileReadStream::~CFileReadStream() { closeFile(); }
 

@@ -27,7 +27,8 @@ std::string writeStreamToFile(IReadStream* stream, const std::string& path, bool
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return path + ": " + std::strerror(errno);
-    constexpr std::size_t kChunk = 1 << 20;
+    // Small enough to stay in the cache between the read and the write; 1 MiB is several times slower.
+    constexpr std::size_t kChunk = 256 << 10;
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[kChunk]);
     const std::uint64_t size = stream->getSize();
     std::uint64_t written = 0;

@@ -177,9 +177,11 @@ bool CConcatStream::rewind() {
 
 // ---- guarded file data ----
 
-CGuardedStream::CGuardedStream(IReadStream* file, IReadStream* zeros, std::int32_t mode, IVolumeContext* context)
-    : m_file(CPtr<IReadStream>::retain(file)), m_zeros(CPtr<IReadStream>::retain(zeros)),
-      m_context(CPtr<IVolumeContext>::retain(context)), m_mode(mode), m_size(file->getSize()) {}
+// The padding zeros are written directly; the zero stream the caller offers is not kept, since
+// an image holds one guarded stream per file.
+CGuardedStream::CGuardedStream(IReadStream* file, IReadStream*, std::int32_t mode, IVolumeContext* context)
+    : m_file(CPtr<IReadStream>::retain(file)), m_context(CPtr<IVolumeContext>::retain(context)), m_mode(mode),
+      m_size(file->getSize()) {}
 
 void CGuardedStream::reportFailure(std::uint64_t position) {
     if (m_reported)

@@ -109,7 +109,6 @@ private:
     void reportFailure(std::uint64_t position);
 
     CPtr<IReadStream> m_file;
-    CPtr<IReadStream> m_zeros;
     CPtr<IVolumeContext> m_context;
     std::int32_t m_mode;
     std::uint64_t m_size;

@@ -359,3 +359,46 @@ TEST(IsoImageRead, ADirectoryThatFailsToReadIsLeftEmpty) {
     ASSERT_TRUE(root->populate(vexa::dirkind::All));
     EXPECT_EQ(volume->fileCount(), fileCount);
 }
+
+TEST(IsoImageRead, TakesOnlyJolietEscapeSequencesAsJoliet) {
+    Fixture f = makeImage(kJoliet);
+    ASSERT_EQ(f.bytes[17 * 2048], 2);
+    Engine joliet(kJoliet);
+    auto volume = joliet.openImage(f.image);
+    ASSERT_TRUE(volume);
+    EXPECT_TRUE(volume->hasJolietTree());
+
+    f.bytes[17 * 2048 + 90] = 0x46;  // not one of the three UCS-2 levels
+    std::fill(f.bytes.begin() + 16 * 2048 + 40, f.bytes.begin() + 16 * 2048 + 72, ' ');
+    save(f);
+    auto other = joliet.openImage(f.image);
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->hasJolietTree());
+    EXPECT_EQ(toUtf8(vexa::CPtr<vexa::IString>::adopt(other->volumeName()).get()), "");
+    auto root = vexa::CPtr<vexa::IDirectory>::adopt(other->rootDirectory());
+    EXPECT_EQ(listVolume(root.get(), false).count("A.TXT"), 1u);
+}
+
+TEST(IsoImageRead, ReadsOnlyTheKindsOfChildrenAskedFor) {
+    const Fixture f = makeImage();
+    Engine engine(fs::option::IsoLevel1);
+    auto volume = engine.openImage(f.image);
+    ASSERT_TRUE(volume);
+    auto root = vexa::CPtr<vexa::IDirectory>::adopt(volume->rootDirectory());
+    ASSERT_TRUE(root->populate(vexa::dirkind::Files));
+    auto all = vexa::CPtr<vexa::IEnum>::adopt(root->enumerate(vexa::dirkind::All));
+    EXPECT_EQ(all->getCount(), 37);
+    EXPECT_EQ(volume->directoryTotal(), 0);
+    ASSERT_TRUE(root->populate(vexa::dirkind::All));
+    all = vexa::CPtr<vexa::IEnum>::adopt(root->enumerate(vexa::dirkind::All));
+    EXPECT_EQ(all->getCount(), 38);
+    EXPECT_EQ(volume->fileCount(), 37);
+    EXPECT_EQ(volume->directoryTotal(), 1);
+    // Nodes read from an image refuse changes of their times.
+    auto files = vexa::CPtr<vexa::IEnum>::adopt(root->enumerate(vexa::dirkind::Files));
+    auto file = vexa::CPtr<vexa::IFile>::adopt(static_cast<vexa::IFile*>(files->next(vexa::iid::File)));
+    vexa::EngineTime time{};
+    EXPECT_TRUE(file->isLocked());
+    EXPECT_FALSE(file->setTime(vexa::timekind::Modified, &time));
+    EXPECT_FALSE(root->removeNode(file.get()));
+}

@@ -72,7 +72,7 @@ protected:
     bool m_xa = false;
 };
 
-class CISOVolume::CISOJolietDirectoryRecordTable final : public CISOVolume::CISODirectoryRecordTable {
+class CISOVolume::CISOJolietDirectoryRecordTable : public CISOVolume::CISODirectoryRecordTable {
 public:
     void collectChildren(vexa::INameConverter* converter, std::vector<Item>& items, bool directoriesOnly) override;
 };

@@ -47,6 +47,12 @@ TEST(CStringTokenizerEnum, SplitsAtEverySeparatorWithoutATrailingEmptyToken) {
         EXPECT_FALSE(tokenizer.hasMoreTokens());
     }
 
+    CStringTokenizerEnum nulls(str("a//b"), u'/');
+    EXPECT_EQ(utf8(nulls.next()), "a");
+    EXPECT_TRUE(nulls.next()->isNull());
+    EXPECT_EQ(utf8(nulls.next()), "b");
+    EXPECT_FALSE(nulls.hasMore());
+
     CStringTokenizerEnum partly(str("1.2.3"), u'.');
     partly.nextToken();
     EXPECT_EQ(partly.countTokens(), 3);

@@ -26,6 +26,11 @@ using valuetest::utf8;
 
 namespace {
 
+class TestUri : public CObject, public virtual IURI {
+public:
+    P<IURI> clone() const override { return create<TestUri>(); }
+};
+
 std::vector<std::string> namesOf(const IValueList& list) {
     std::vector<std::string> names;
     P<IConstEnum> e = list.getNameEnum();
@@ -221,6 +226,11 @@ TEST(CValueList, ArraysOfValueListsKeepOnlyListsAndNulls) {
     EXPECT_THROW(list->getValueListArray(str("raw")), CCastError);
 
     EXPECT_EQ(list->getValueList(str("lists"), nullptr), nullptr);
+    EXPECT_EQ(list->getURI(str("lists"), nullptr), nullptr);
+    P<IURI> uri = create<TestUri>();
+    list->setObject(str("uri"), uri);
+    EXPECT_EQ(list->getURI(str("uri"), nullptr), uri);
+    EXPECT_EQ(list->getValueList(str("uri"), a), a);
     list->setObject(str("child"), a);
     EXPECT_EQ(list->getValueList(str("child"), nullptr), a);
 }

@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #include "ValueTestText.h"
+#include "testsupport/Fixtures.h"
+#include "testsupport/RunTool.h"
 #include "zimra/CParseError.h"
 #include "zimra/FloatText.h"
 
@@ -85,4 +90,31 @@ TEST(FloatText, TellsDigitOnlyTextsAndRoundsHalvesUp) {
     EXPECT_EQ(roundHalfUp(2.5), 3.0);
     EXPECT_EQ(roundHalfUp(-2.5), -2.0);
     EXPECT_EQ(roundHalfUp(2.4), 2.0);
+}
+
+// A number locale with the comma as its decimal point, compiled by localedef from a few lines into a
+// private folder; skipped where localedef cannot build it.
+TEST(FloatText, ACommaLocaleChangesNeitherWritingNorReadingThePoint) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "floattext-locales";
+    std::filesystem::create_directories(folder);
+    kiln::test::writeText(folder / "comma.src",
+                          "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\n"
+                          "grouping 3;3\nEND LC_NUMERIC\n");
+    const auto built = kiln::test::runTool(
+        {"localedef", "-c", "-i", (folder / "comma.src").string(), (folder / "comma").string()});
+    setenv("LOCPATH", folder.c_str(), 1);
+    if (!std::setlocale(LC_NUMERIC, "comma")) {
+        unsetenv("LOCPATH");
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << "localedef could not build the locale: " << built.err;
+    }
+    EXPECT_EQ(std::string(std::localeconv()->decimal_point), ",");
+    EXPECT_EQ(utf8(fromDouble(1.5)), "1.5");
+    EXPECT_EQ(parseDouble(str("1.5")), 1.5);
+    EXPECT_EQ(parseDouble(str("-1,5")), -1.5);
+    EXPECT_EQ(parseDouble(str("2,5e1")), 25.0);
+    EXPECT_THROW(parseDouble(str("1,5.0")), CParseError);
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+    std::filesystem::remove_all(folder);
 }

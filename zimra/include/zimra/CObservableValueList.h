@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "zimra/CObject.h"
+#include "zimra/IURI.h"
 #include "zimra/CValueList.h"
 #include "zimra/IObservableValueList.h"
 #include "zimra/PFrail.h"
@@ -31,6 +32,7 @@ public:
     double getDouble(const String& name, double defaultValue) const override;
     String getString(const String& name, const String& defaultValue) const override;
     using IValueList::getString;
+    P<IURI> getURI(const String& name, const P<IURI>& defaultValue) const override;
     P<IValueList> getValueList(const String& name, const P<IValueList>& defaultValue) const override;
     P<CArray> getValueListArray(const String& name) const override;
 

@@ -22,6 +22,10 @@ public:
     // The tokens of the whole text, wherever this tokenizer stands.
     int32_t countTokens() const;
 
+    // The same walk for callers that take an empty token as no text: it comes as the null string.
+    bool hasMore() const { return hasMoreTokens(); }
+    String next();
+
 protected:
     // For the line tokenizer, which prepares its text first.
     CStringTokenizerEnum(std::u16string units, char16_t separator);

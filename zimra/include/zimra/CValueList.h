@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "zimra/CObject.h"
+#include "zimra/IURI.h"
 #include "zimra/IValueList.h"
 #include "zimra/TSimpleHashTable.h"
 
@@ -65,6 +66,7 @@ public:
     double getDouble(const String& name, double defaultValue) const override;
     String getString(const String& name, const String& defaultValue) const override;
     using IValueList::getString;
+    P<IURI> getURI(const String& name, const P<IURI>& defaultValue) const override;
     P<IValueList> getValueList(const String& name, const P<IValueList>& defaultValue) const override;
     P<CArray> getValueListArray(const String& name) const override;
 

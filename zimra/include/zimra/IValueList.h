@@ -5,6 +5,7 @@
 
 #include "zimra/IBase.h"
 #include "zimra/IConstEnum.h"
+#include "zimra/IURI.h"
 #include "zimra/P.h"
 #include "zimra/String.h"
 
@@ -28,6 +29,7 @@ public:
     virtual double getDouble(const String& name, double defaultValue) const = 0;
     // A stored string, also an empty one; the default for anything else and for the null string.
     virtual String getString(const String& name, const String& defaultValue) const = 0;
+    virtual P<IURI> getURI(const String& name, const P<IURI>& defaultValue) const = 0;
     virtual P<IValueList> getValueList(const String& name, const P<IValueList>& defaultValue) const = 0;
     // Always a new array: the stored array's elements (null or value lists), or nothing. CCastError when the
     // stored array holds anything else.

@@ -39,6 +39,10 @@ String CObservableValueList::getString(const String& name, const String& default
     return list.getString(name, defaultValue);
 }
 
+P<IURI> CObservableValueList::getURI(const String& name, const P<IURI>& defaultValue) const {
+    return list.getURI(name, defaultValue);
+}
+
 P<IValueList> CObservableValueList::getValueList(const String& name,
                                                  const P<IValueList>& defaultValue) const {
     return list.getValueList(name, defaultValue);

@@ -35,6 +35,11 @@ String CStringTokenizerEnum::nextToken() {
     return token;
 }
 
+String CStringTokenizerEnum::next() {
+    const String token = nextToken();
+    return valuetext::length(token) == 0 ? String() : token;
+}
+
 int32_t CStringTokenizerEnum::countTokens() const {
     CStringTokenizerEnum counter(units, separator);
     int32_t count = 0;

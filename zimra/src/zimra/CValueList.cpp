@@ -80,6 +80,12 @@ String CValueList::getString(const String& name, const String& defaultValue) con
     return String(text);
 }
 
+P<IURI> CValueList::getURI(const String& name, const P<IURI>& defaultValue) const {
+    const Entry* entry = find(name);
+    IURI* uri = entry ? cast<IURI>(entry->value.get()) : nullptr;
+    return uri ? P<IURI>(uri) : defaultValue;
+}
+
 P<IValueList> CValueList::getValueList(const String& name, const P<IValueList>& defaultValue) const {
     const Entry* entry = find(name);
     IValueList* list = entry ? cast<IValueList>(entry->value.get()) : nullptr;

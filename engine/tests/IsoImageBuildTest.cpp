@@ -209,6 +209,11 @@ TEST(IsoImageBuild, LaysOutDescriptorsDirectoriesAndPathTables) {
     EXPECT_EQ(svd[90], 0x45);
     for (int i = 0; i < 64; ++i)
         ASSERT_EQ(fs::iso::get16BE(&svd[446 + 2 * i]), u' ') << "data preparer, character " << i;
+    EXPECT_EQ(fs::iso::get16BE(&svd[574]), u'C');
+    EXPECT_EQ(fs::iso::get16BE(&svd[574 + 126]), u' ');
+    // The identifiers end where the dates begin: the creation date keeps its digits.
+    for (int i = 813; i < 829; ++i)
+        ASSERT_TRUE(svd[i] >= '0' && svd[i] <= '9') << "creation date byte " << i;
 }
 
 TEST(IsoImageBuild, AnEmptyRootIsOneSectorWithItsDotRecords) {

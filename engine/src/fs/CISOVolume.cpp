@@ -15,12 +15,18 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cwctype>
+#include <cctype>
 
 namespace fs {
 
 namespace {
 std::uint64_t roundUpToBlock(std::uint64_t bytes) { return (bytes + 2047) / 2048 * 2048; }
+
+// White space of UTF-16 text, independent of the locale.
+bool isWideSpace(char16_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
 
 void writeHeader(CISOVolume::Descriptor& d, unsigned char type) {
     d[0] = type;
@@ -153,7 +159,7 @@ CISOVolume::CISOVolume(vexa::IEngineManager* manager, vexa::IVolumeContext* cont
         for (int i = 0; i < 16; ++i)
             name.push_back(static_cast<char16_t>(iso::get16BE(&(*m_joliet)[40 + 2 * i])));
         name = name.substr(0, name.find(u'\0'));
-        while (!name.empty() && (std::iswspace(static_cast<wint_t>(name.back())) || name.back() == 0))
+        while (!name.empty() && (isWideSpace(name.back()) || name.back() == 0))
             name.pop_back();
         m_name = vexa::CPtr<vexa::IString>::adopt(m_manager->createString16(name.data(), static_cast<std::int32_t>(name.size())));
     } else {

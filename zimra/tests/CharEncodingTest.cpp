@@ -8,6 +8,7 @@
 #include "testsupport/RunTool.h"
 #include "zimra/CCPCharEncoding.h"
 #include "zimra/CLatin1CharEncoding.h"
+#include "zimra/CMethodNotImplementedError.h"
 #include "zimra/CUTF16CharEncoding.h"
 #include "zimra/CUTF32CharEncoding.h"
 #include "zimra/CUTF8CharEncoding.h"
@@ -257,6 +258,32 @@ TEST(CUTF16CharEncoding, SurrogateRules) {
     EXPECT_EQ(e.utf16->decodeChar(cp, text, 6, 4), -1);
 }
 
+TEST(CharEncoding, BackwardWalksIgnoreACutOffUnitAsForwardWalksDo) {
+    Encodings e;
+    // Five bytes of UTF-16, seven of UTF-32: the last unit is cut off and is no character.
+    const Bytes utf16 = {'a', 0, 'b', 0, 'c'};
+    const Bytes utf32 = {'a', 0, 0, 0, 'b', 0, 0};
+    struct Case {
+        ICharEncoding* encoding;
+        const Bytes& text;
+        std::vector<uint32_t> expected;
+    } cases[] = {{e.utf16.get(), utf16, {'a', 'b'}}, {e.utf32.get(), utf32, {'a'}}};
+    for (const auto& c : cases) {
+        const int32_t length = static_cast<int32_t>(c.text.size());
+        EXPECT_EQ(decodeAll(*c.encoding, c.text), c.expected);
+        std::vector<uint32_t> backward;
+        uint32_t cp;
+        for (int32_t p = length; (p = c.encoding->decodePrevValidChar(cp, c.text.data(), length, p)) >= 0;)
+            backward.insert(backward.begin(), cp);
+        EXPECT_EQ(backward, c.expected) << c.encoding->getName();
+        EXPECT_EQ(c.encoding->findPrevCharStart(c.text.data(), length, length),
+                  static_cast<int32_t>(c.expected.size() - 1) * (c.encoding == e.utf16.get() ? 2 : 4));
+        EXPECT_EQ(c.encoding->decodePrevChar(cp, c.text.data(), length, length),
+                  c.encoding->findPrevCharStart(c.text.data(), length, length));
+        EXPECT_EQ(cp, c.expected.back());
+    }
+}
+
 TEST(CCPCharEncoding, IsWindows1252BothWaysAsIconvConvertsIt) {
     Encodings e;
     Bytes all(256);
@@ -358,10 +385,16 @@ TEST(CCPCharEncoding, BackwardOperationsThrow) {
     uint32_t cp;
     uint32_t cps[4];
     int32_t count;
-    EXPECT_ANY_THROW(e.codePage->findPrevCharStart(text, 2, 2));
-    EXPECT_ANY_THROW(e.codePage->decodePrevChar(cp, text, 2, 2));
-    EXPECT_ANY_THROW(e.codePage->decodePrevValidChar(cp, text, 2, 2));
-    EXPECT_ANY_THROW(e.codePage->decodeCharsBackward(cps, 4, count, text, 2, 2, nullptr));
+    EXPECT_THROW(e.codePage->findPrevCharStart(text, 2, 2), CMethodNotImplementedError);
+    EXPECT_THROW(e.codePage->decodePrevChar(cp, text, 2, 2), CMethodNotImplementedError);
+    EXPECT_THROW(e.codePage->decodePrevValidChar(cp, text, 2, 2), CMethodNotImplementedError);
+    try {
+        e.codePage->decodeCharsBackward(cps, 4, count, text, 2, 2, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const CMethodNotImplementedError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("unspecified method."), std::string::npos) << message;
+    }
 }
 
 // The bulk decoders must give exactly what one character at a time gives, in both directions.

@@ -38,6 +38,13 @@ inline uint32_t combineSurrogates(uint32_t high, uint32_t low) {
 }
 inline bool isContinuationByte(uint8_t b) { return (b & 0xC0) == 0x80; }
 
+// Units start at multiples of their size from the buffer's start. A backward walk from the end of
+// a buffer whose length is no whole number of units starts at the last whole unit, so that it
+// reads the same units as a forward walk, which ignores the cut-off bytes.
+inline int32_t alignDown(int32_t position, int32_t unit) {
+    return position < 0 ? position : position - position % unit;
+}
+
 }  // namespace codec
 
 // ---------------------------------------------------------------------------------------------
@@ -65,7 +72,7 @@ inline int32_t utf16Decode(uint32_t& cp, const uint8_t* data, int32_t length, in
 // The nearest character before the position that decodes, stepping back over unpaired surrogates.
 inline int32_t utf16DecodePrevValid(uint32_t& cp, const uint8_t* data, int32_t length,
                                     int32_t position) {
-    for (int32_t i = position - 2; i >= 0; i -= 2) {
+    for (int32_t i = codec::alignDown(position, 2) - 2; i >= 0; i -= 2) {
         const uint32_t unit = codec::loadUnit16(data + i);
         if (codec::isLowSurrogate(unit)) {
             if (i >= 2) {
@@ -97,6 +104,7 @@ inline int32_t utf16DecodePrevValid(uint32_t& cp, const uint8_t* data, int32_t l
 // own value, so that backward walks never stall on one.
 inline int32_t utf16DecodePrev(uint32_t& cp, const uint8_t* data, int32_t /*length*/,
                                int32_t position) {
+    position = codec::alignDown(position, 2);
     if (position < 2)
         return -1;
     const uint32_t unit = codec::loadUnit16(data + position - 2);
@@ -131,7 +139,7 @@ inline int32_t utf16Encode(uint32_t cp, uint8_t* buffer, int32_t capacity, int32
 }
 
 inline int32_t utf16FindPrevCharStart(const uint8_t* data, int32_t /*length*/, int32_t position) {
-    for (int32_t i = position - 2; i >= 0; i -= 2) {
+    for (int32_t i = codec::alignDown(position, 2) - 2; i >= 0; i -= 2) {
         const uint32_t unit = codec::loadUnit16(data + i);
         if (!codec::isLowSurrogate(unit))
             return i;
@@ -366,6 +374,7 @@ inline int32_t utf32DecodeNextValid(uint32_t& cp, const uint8_t* data, int32_t l
 
 inline int32_t utf32DecodePrevValid(uint32_t& cp, const uint8_t* data, int32_t /*length*/,
                                     int32_t position) {
+    position = codec::alignDown(position, 4);
     if (position < 4)
         return -1;
     cp = codec::loadUnit32(data + position - 4);

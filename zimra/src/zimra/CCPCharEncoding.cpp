@@ -1,25 +1,20 @@
 // The code-page character encoding over the fixed Windows-1252 codec.
 #include "zimra/CCPCharEncoding.h"
 
-#include <string>
-
 #include "CharEncodingLoops.h"
 #include "SharedEncodings.h"
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/Create.h"
-#include "zimra/CException.h"
+#include "zimra/CMethodNotImplementedError.h"
 #include "zimra/CharCodec.h"
-#include "zimra/TypeName.h"
+#include "zimra/String.h"
 
 namespace zimra {
 
 namespace {
 
-// Stands for the framework's method-not-implemented error, with no method name.
 [[noreturn]] void throwMethodNotImplemented(const IBase* object) {
-    throw CException("Method not implemented (" + getTypeName(typeid(*object)) +
-                         " object): unspecified method.",
-                     "Object error");
+    throw CMethodNotImplementedError(String(""), object);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ int32_t CUTF32CharEncoding::decodeNextValidChar(uint32_t& cp, const uint8_t* dat
 }
 
 int32_t CUTF32CharEncoding::findPrevCharStart(const uint8_t*, int32_t, int32_t position) const {
+    position = codec::alignDown(position, 4);
     return position < 4 ? -1 : position - 4;
 }
 

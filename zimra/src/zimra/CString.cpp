@@ -6,6 +6,10 @@
 
 #include "SharedEncodings.h"
 #include "StringTranscoder.h"
+#include "TextScan.h"
+#include "zimra/CLatin1CharEncoding.h"
+#include "zimra/CUTF16CharEncoding.h"
+#include "zimra/CUTF8CharEncoding.h"
 #include "zimra/CCharIterator.h"
 #include "zimra/CStringSlice.h"
 #include "zimra/Cast.h"
@@ -102,12 +106,45 @@ P<CString> CString::toUTF8Copy() const { return newConverted(*this, detail::utf8
 
 bool CString::canIterateBackward() const { return encoding->canDecodeBackward(); }
 
+namespace {
+
+inline uint32_t hashStep(uint32_t h, uint32_t cp) { return ((h >> 2) ^ cp ^ (h << 3)) & 0x7FFFFFFFu; }
+
+}  // namespace
+
+// Hash tables hash every key they store and look up, so the common encodings are walked directly.
 uint32_t CString::getHashCode() const {
     uint32_t h = 0;
+    switch (encoding->getTag()) {
+    case CUTF8CharEncoding::kTag:
+        detail::scanUtf8(
+            data, byteLength, 0,
+            [&](const uint8_t* ascii) {
+                for (int k = 0; k < 16; ++k)
+                    h = hashStep(h, ascii[k]);
+            },
+            [&](uint32_t cp) { h = hashStep(h, cp); });
+        return h;
+    case CUTF16CharEncoding::kTag:
+        detail::scanUtf16(
+            data, byteLength, 0,
+            [&](const uint8_t* ascii) {
+                for (int k = 0; k < 8; ++k)
+                    h = hashStep(h, ascii[2 * k]);
+            },
+            [&](uint32_t cp) { h = hashStep(h, cp); });
+        return h;
+    case CLatin1CharEncoding::kTag:
+        for (int32_t i = 0; i < byteLength; ++i)
+            h = hashStep(h, data[i]);
+        return h;
+    default:
+        break;
+    }
     CCharIterator it;
     it.start(*this);
     while (it.step())
-        h = ((h >> 2) ^ it.getChar() ^ (h << 3)) & 0x7FFFFFFFu;
+        h = hashStep(h, it.getChar());
     return h;
 }
 

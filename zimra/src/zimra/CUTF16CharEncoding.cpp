@@ -3,6 +3,7 @@
 
 #include "CharEncodingLoops.h"
 #include "SharedEncodings.h"
+#include "TextScan.h"
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/Create.h"
 #include "zimra/CharCodec.h"
@@ -22,7 +23,10 @@ int32_t CUTF16CharEncoding::getCharLength(const uint8_t* data, int32_t length,
 }
 
 int32_t CUTF16CharEncoding::countChars(const uint8_t* data, int32_t length, int32_t start) const {
-    return encoding_loops::countChars<utf16DecodeNextValid>(data, length, start);
+    int32_t count = 0;
+    detail::scanUtf16(
+        data, length, start, [&](const uint8_t*) { count += 8; }, [&](uint32_t) { ++count; });
+    return count;
 }
 
 int32_t CUTF16CharEncoding::getTerminatedLength(const uint8_t* text) const {

@@ -5,6 +5,7 @@
 
 #include "CharEncodingLoops.h"
 #include "SharedEncodings.h"
+#include "TextScan.h"
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/Create.h"
 #include "zimra/CharCodec.h"
@@ -24,25 +25,10 @@ int32_t CUTF8CharEncoding::getCharLength(const uint8_t* data, int32_t length,
 }
 
 int32_t CUTF8CharEncoding::countChars(const uint8_t* data, int32_t length, int32_t start) const {
-    // Every string counts its characters once when it is made; ASCII runs go eight bytes a step.
+    // Every string counts its characters once when it is made.
     int32_t count = 0;
-    uint32_t cp;
-    while (start < length) {
-        while (length - start >= 8) {
-            uint64_t word;
-            std::memcpy(&word, data + start, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-            start += 8;
-            count += 8;
-        }
-        if (start >= length)
-            break;
-        start = utf8DecodeNextValid(cp, data, length, start);
-        if (start < 0)
-            break;
-        ++count;
-    }
+    detail::scanUtf8(
+        data, length, start, [&](const uint8_t*) { count += 16; }, [&](uint32_t) { ++count; });
     return count;
 }
 

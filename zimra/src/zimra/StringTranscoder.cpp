@@ -11,6 +11,7 @@
 #include "zimra/CUTF16CharEncoding.h"
 #include "zimra/CUTF32CharEncoding.h"
 #include "zimra/CUTF8CharEncoding.h"
+#include "TextScan.h"
 #include "zimra/CharCodec.h"
 
 #if defined(__SSE2__)
@@ -140,91 +141,79 @@ TranscodedText toTarget(const uint8_t* data, int32_t byteLength, const ICharEnco
 }  // namespace
 
 int32_t utf8ToUtf16(const uint8_t* data, int32_t byteLength, uint8_t* out, int32_t& chars) {
-    int32_t in = 0;
-    int32_t written = 0;
+    uint8_t* o = out;
     int32_t count = 0;
-    while (in < byteLength) {
+    scanUtf8(
+        data, byteLength, 0,
+        [&](const uint8_t* ascii) {
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        while (byteLength - in >= 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + in));
-            if (_mm_movemask_epi8(bytes) != 0)
-                break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written),
-                             _mm_unpacklo_epi8(bytes, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written + 16),
-                             _mm_unpackhi_epi8(bytes, zero));
-            in += 16;
-            written += 32;
-            count += 16;
-        }
-        if (in >= byteLength)
-            break;
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ascii));
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_unpackhi_epi8(bytes, zero));
+#else
+            for (int k = 0; k < 16; ++k)
+                codec::storeUnit16(o + 2 * k, ascii[k]);
 #endif
-        const uint8_t lead = data[in];
-        if (lead < 0x80) {
-            codec::storeUnit16(out + written, lead);
-            ++in;
-            written += 2;
+            o += 32;
+            count += 16;
+        },
+        [&](uint32_t cp) {
+            // A strictly decoded character is never a surrogate, so UTF-16 can always hold it.
+            if (cp < 0x10000u) {
+                codec::storeUnit16(o, cp);
+                o += 2;
+            } else {
+                codec::storeUnit16(o, 0xD800u | ((cp - 0x10000u) >> 10));
+                codec::storeUnit16(o + 2, 0xDC00u | (cp & 0x3FFu));
+                o += 4;
+            }
             ++count;
-            continue;
-        }
-        uint32_t cp;
-        const int32_t next = utf8Decode(cp, data, byteLength, in);
-        if (next < 0) {
-            ++in;  // an invalid byte is skipped
-            continue;
-        }
-        in = next;
-        // A strictly decoded character is never a surrogate, so UTF-16 can always hold it.
-        written = utf16Encode(cp, out, INT32_MAX, written);
-        ++count;
-    }
+        });
     chars = count;
-    return written;
+    return static_cast<int32_t>(o - out);
 }
 
 int32_t utf16ToUtf8(const uint8_t* data, int32_t byteLength, uint8_t* out, int32_t& chars) {
-    int32_t in = 0;
-    int32_t written = 0;
+    uint8_t* o = out;
     int32_t count = 0;
-    while (byteLength - in >= 2) {
+    scanUtf16(
+        data, byteLength, 0,
+        [&](const uint8_t* ascii) {
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i highBits = _mm_set1_epi16(static_cast<short>(0xFF80));
-        while (byteLength - in >= 16) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + in));
-            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, highBits), zero);
-            if (_mm_movemask_epi8(ascii) != 0xFFFF)
-                break;
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + written),
-                             _mm_packus_epi16(units, units));
-            in += 16;
-            written += 8;
-            count += 8;
-        }
-        if (byteLength - in < 2)
-            break;
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ascii));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(units, units));
+#else
+            for (int k = 0; k < 8; ++k)
+                o[k] = ascii[2 * k];
 #endif
-        const uint32_t unit = codec::loadUnit16(data + in);
-        if (unit < 0x80) {
-            out[written++] = static_cast<uint8_t>(unit);
-            in += 2;
+            o += 8;
+            count += 8;
+        },
+        [&](uint32_t cp) {
+            // Decoded characters are never surrogates, so UTF-8 can always hold them.
+            if (cp < 0x80u) {
+                *o++ = static_cast<uint8_t>(cp);
+            } else if (cp < 0x800u) {
+                o[0] = static_cast<uint8_t>(0xC0 | (cp >> 6));
+                o[1] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+                o += 2;
+            } else if (cp < 0x10000u) {
+                o[0] = static_cast<uint8_t>(0xE0 | (cp >> 12));
+                o[1] = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F));
+                o[2] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+                o += 3;
+            } else {
+                o[0] = static_cast<uint8_t>(0xF0 | (cp >> 18));
+                o[1] = static_cast<uint8_t>(0x80 | ((cp >> 12) & 0x3F));
+                o[2] = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F));
+                o[3] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+                o += 4;
+            }
             ++count;
-            continue;
-        }
-        uint32_t cp;
-        const int32_t next = utf16Decode(cp, data, byteLength, in);
-        if (next < 0) {
-            in += 2;  // an unpaired surrogate is skipped
-            continue;
-        }
-        in = next;
-        written = utf8Encode(cp, out, INT32_MAX, written);
-        ++count;
-    }
+        });
     chars = count;
-    return written;
+    return static_cast<int32_t>(o - out);
 }
 
 TranscodedText transcode(const uint8_t* data, int32_t byteLength, const ICharEncoding& from,

@@ -15,10 +15,7 @@
 #include "zimra/chf/CChunkFileError.h"
 #include "zimra/chf/CMemStream.h"
 
-#if __has_include("vexa/IReadStream.h")
 #include "zimra/chf/CReadStream2ChfStream.h"
-#define KILN_HAVE_VEXA_READ_STREAM 1
-#endif
 
 namespace {
 
@@ -256,8 +253,6 @@ TEST(ChfIterator, InsertedChunkLeavesTheOpenChunkBeforeItUnchanged) {
               "BBBB 2 6262\n");
 }
 
-#ifdef KILN_HAVE_VEXA_READ_STREAM
-
 // An engine read stream over bytes in memory that only goes forward or back to its start,
 // and records the moves it is asked for.
 class FakeReadStream : public vexa::IReadStream {
@@ -355,8 +350,6 @@ TEST(ChfReadStreamAdapter, FailuresAreRaisedNotLoopedOver) {
     engine.stuck = true;
     EXPECT_THROW(stream->seek(10), chf::CChunkFileError);
 }
-
-#endif
 
 TEST(ChfIterator, SiblingKeepsItsCurrentChunkWhenAnEarlierChunkGrows) {
     const Bytes bytes = RawFile{}.magic("TEST").u64(52)

@@ -1,5 +1,4 @@
-// The engine read-stream adapter, built only where the engine's interface headers are reachable.
-#if __has_include("vexa/IReadStream.h")
+// Chunk-file stream over the disc engine's read stream.
 
 #include "zimra/chf/CReadStream2ChfStream.h"
 
@@ -69,5 +68,3 @@ void CReadStream2ChfStream::raise(int) {
 }
 
 }  // namespace chf
-
-#endif

@@ -184,6 +184,9 @@ vexa::IISOVolume* CISOFilesystem::recognise(vexa::IReadStream* stream, std::int6
     const CISOVolume::Descriptor& pvd = descriptors[primary];
     if (iso::get16LE(&pvd[128]) != 2048)
         return refuse(msgcode::NotAnIsoVolume, "the logical block size is not 2048 bytes");
+    // The root directory record is a fixed 34-byte field with the one-byte identifier 0.
+    if (pvd[156] != 34 || pvd[156 + iso::rec::IdentifierLength] != 1 || !(pvd[156 + iso::rec::Flags] & iso::rec::FlagDirectory))
+        return refuse(msgcode::NotAnIsoVolume, "the primary descriptor's root directory record is malformed");
 
     const std::uint32_t tableSize = iso::get32LE(&pvd[132]);
     std::vector<CISOVolume::Block> typeL;

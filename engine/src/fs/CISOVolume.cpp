@@ -145,7 +145,10 @@ CISOVolume::CISOVolume(vexa::IEngineManager* manager, vexa::IVolumeContext* cont
         const Descriptor& d = *copy;
         if (std::memcmp(&d[1], "CD001", 5) != 0)
             continue;
-        if (d[88] == 0x25 && d[89] == 0x2F && (d[90] == 0x40 || d[90] == 0x43 || d[90] == 0x45) && copy != m_primary) {
+        // A Joliet descriptor whose root record is broken is no Joliet tree to read.
+        const bool rootUsable = d[156] == 34 && d[156 + iso::rec::IdentifierLength] == 1;
+        if (d[88] == 0x25 && d[89] == 0x2F && (d[90] == 0x40 || d[90] == 0x43 || d[90] == 0x45) && copy != m_primary &&
+            rootUsable) {
             m_joliet = copy;
             break;
         }

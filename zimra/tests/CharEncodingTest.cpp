@@ -193,6 +193,45 @@ TEST(CUTF8CharEncoding, SurrogatesAreNeitherWrittenNorCounted) {
     EXPECT_EQ(e.utf8->encodeChar(0x110000, buffer, 8, 0), 0);
 }
 
+// Long texts of valid characters, ASCII runs and every kind of invalid byte, so that the counting
+// shortcuts for whole runs meet invalid bytes at every offset.
+TEST(CUTF8CharEncoding, CountsWhatTheOneByOneDecoderFinds) {
+    Encodings e;
+    const Bytes pieces[] = {{'a'},
+                            Bytes(20, 'x'),
+                            {0xC3, 0xA9},
+                            {0xE4, 0xB8, 0xAD},
+                            {0xF0, 0x9F, 0x98, 0x80},
+                            {0x80},
+                            {0xC0, 0xAF},
+                            {0xE0, 0x80, 0x80},
+                            {0xED, 0xA0, 0x80},
+                            {0xF4, 0x90, 0x80, 0x80},
+                            {0xE2, 0x82},
+                            {0xF0, 0x9F, 0x98},
+                            {0xFF},
+                            {0xC2}};
+    uint32_t state = 12345;
+    auto next = [&] { return state = state * 1103515245u + 12345u, (state >> 16) & 0x7FFF; };
+    for (int round = 0; round < 300; ++round) {
+        Bytes text;
+        const bool mostlyValid = round % 2 == 0;
+        while (text.size() < 200) {
+            const uint32_t r = next();
+            const size_t k = mostlyValid && r % 16 != 0 ? r % 5 : r % std::size(pieces);
+            text.insert(text.end(), pieces[k].begin(), pieces[k].end());
+        }
+        const int32_t length = static_cast<int32_t>(text.size());
+        for (int32_t start : {0, 1, 5}) {
+            int32_t expected = 0;
+            uint32_t cp;
+            for (int32_t p = start; (p = e.utf8->decodeNextValidChar(cp, text.data(), length, p)) >= 0;)
+                ++expected;
+            ASSERT_EQ(e.utf8->countChars(text.data(), length, start), expected) << "round " << round;
+        }
+    }
+}
+
 TEST(CUTF8CharEncoding, StepsOverInvalidBytes) {
     Encodings e;
     const Bytes text = {0x41, 0x80, 0x42};

@@ -26,10 +26,7 @@ int32_t CUTF8CharEncoding::getCharLength(const uint8_t* data, int32_t length,
 
 int32_t CUTF8CharEncoding::countChars(const uint8_t* data, int32_t length, int32_t start) const {
     // Every string counts its characters once when it is made.
-    int32_t count = 0;
-    detail::scanUtf8(
-        data, length, start, [&](const uint8_t*) { count += 16; }, [&](uint32_t) { ++count; });
-    return count;
+    return detail::countUtf8(data, length, start);
 }
 
 int32_t CUTF8CharEncoding::getTerminatedLength(const uint8_t* text) const {

@@ -10,20 +10,6 @@ namespace zimra::encoding_loops {
 
 using DecodeFn = int32_t (*)(uint32_t&, const uint8_t*, int32_t, int32_t);
 
-// Counting a character is finding the next one that decodes: invalid units are skipped uncounted.
-template <DecodeFn DecodeNextValid>
-inline int32_t countChars(const uint8_t* data, int32_t length, int32_t position) {
-    int32_t count = 0;
-    uint32_t cp;
-    while (position < length) {
-        position = DecodeNextValid(cp, data, length, position);
-        if (position < 0)
-            break;
-        ++count;
-    }
-    return count;
-}
-
 template <DecodeFn DecodeNextValid>
 inline int32_t decodeChars(uint32_t* cps, int32_t maxCount, int32_t& count, const uint8_t* data,
                            int32_t length, int32_t position, int32_t* starts) {

@@ -66,7 +66,7 @@ function(kiln_add_tests name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} kiln_testmain)
   target_compile_definitions(${name} PRIVATE
-    KILN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    KILN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     KILN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KILN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   kiln_warnings(${name})

@@ -1,0 +1,44 @@
+// The string localizer: key to text, with a fallback localizer asked for keys it does not hold.
+#include "zimra/CStringLocalizer.h"
+
+#include "zimra/CInvalidArgError.h"
+#include "zimra/CScopedLock.h"
+#include "zimra/IMutexFactory.h"
+
+namespace zimra {
+
+CStringLocalizer::CStringLocalizer() : texts(true), mutex(createMutex()) {}
+
+CStringLocalizer::~CStringLocalizer() = default;
+
+void CStringLocalizer::clear() {
+    CScopedLock lock(mutex);
+    texts.clear();
+}
+
+void CStringLocalizer::setFallback(IStringLocalizer* newFallback) {
+    for (IStringLocalizer* link = newFallback; link;) {
+        if (static_cast<IBase*>(link) == static_cast<IBase*>(this))
+            throw CInvalidArgError(String("fallback"), String("CStringLocalizer::setFallback"), this);
+        auto* chained = dynamic_cast<CStringLocalizer*>(link);
+        link = chained ? chained->fallback.get() : nullptr;
+    }
+    fallback = newFallback;
+}
+
+void CStringLocalizer::setText(const String& key, const String& text) {
+    CScopedLock lock(mutex);
+    texts.setString(key, text);
+}
+
+String CStringLocalizer::getText(const String& key, const String& defaultText) {
+    CScopedLock lock(mutex);
+    const String text = texts.getString(key, String());
+    if (!text->isNull())
+        return text;
+    if (fallback)
+        return fallback->getText(key, defaultText);
+    return defaultText;
+}
+
+}  // namespace zimra

@@ -1,0 +1,27 @@
+// The creators of the framework services reached through their interfaces, with their default set-up.
+#include "zimra/CLogManager.h"
+#include "zimra/CStreamManager.h"
+#include "zimra/CStringLocalizer.h"
+#include "zimra/Create.h"
+
+namespace zimra {
+
+template <>
+P<ILogManager>& createSingleton<ILogManager>(P<ILogManager>& out) {
+    out = create<CLogManager>();
+    return out;
+}
+
+template <>
+P<IStreamManager>& createSingleton<IStreamManager>(P<IStreamManager>& out) {
+    out = create<CStreamManager>();
+    return out;
+}
+
+template <>
+P<IStringLocalizer>& createSingleton<IStringLocalizer>(P<IStringLocalizer>& out) {
+    out = create<CStringLocalizer>();
+    return out;
+}
+
+}  // namespace zimra

@@ -1,7 +1,9 @@
 // The creators of the framework services reached through their interfaces, with their default set-up.
 #include "zimra/CLogManager.h"
+#include "zimra/CProcessManager.h"
 #include "zimra/CStreamManager.h"
 #include "zimra/CStringLocalizer.h"
+#include "zimra/CValueStoreManager.h"
 #include "zimra/Create.h"
 
 namespace zimra {
@@ -21,6 +23,18 @@ P<IStreamManager>& createSingleton<IStreamManager>(P<IStreamManager>& out) {
 template <>
 P<IStringLocalizer>& createSingleton<IStringLocalizer>(P<IStringLocalizer>& out) {
     out = create<CStringLocalizer>();
+    return out;
+}
+
+template <>
+P<IProcessManager>& createSingleton<IProcessManager>(P<IProcessManager>& out) {
+    out = create<CProcessManager>();
+    return out;
+}
+
+template <>
+P<IValueStoreManager>& createSingleton<IValueStoreManager>(P<IValueStoreManager>& out) {
+    out = create<CValueStoreManager>();
     return out;
 }
 

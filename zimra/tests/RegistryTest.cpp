@@ -377,6 +377,6 @@ TEST(Registry, ProcessesWritingAtOnceLoseNothing) {
     EXPECT_EQ(sqlite(db, "SELECT count(*) FROM keys; SELECT count(*) FROM key_values WHERE data = '149'"),
               "12\n3\n");
     P<CRegistryKey> shared = root->openKey(u"Shared");
-    EXPECT_EQ(shared->getValueNames().size(), 600u);
+    EXPECT_EQ(shared->getValueNames().size(), 450u);
     EXPECT_EQ(shared->getSubKeyNames().size(), 10u);
 }

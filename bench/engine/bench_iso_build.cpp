@@ -2,6 +2,7 @@
 // wall time and peak memory of each, every build in a process of its own. The trees are written
 // just before, so every build finds them in the page cache.
 #include "fs/CISOFilesystem.h"
+#include "fs/FolderImport.h"
 #include "fs/IsoDefinitions.h"
 #include "vexa/CFileReadStream.h"
 #include "vexa/CPtr.h"
@@ -36,34 +37,6 @@ namespace fsys = std::filesystem;
 
 // ---- our build, run as a child process of this program ----
 
-void addFolder(vexa::IDirectory* directory, const std::string& folder, vexa::IEngineManager* manager) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return;
-    std::vector<std::pair<std::string, bool>> entries;
-    while (dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        entries.emplace_back(entry->d_name, entry->d_type == DT_DIR);
-    }
-    closedir(dir);
-    for (const auto& [name, isDirectory] : entries) {
-        const std::u16string name16 = vexa::text::fromUtf8(name);
-        auto text = vexa::CPtr<vexa::IString>::adopt(manager->createString16(name16.data(), static_cast<std::int32_t>(name16.size())));
-        const std::string path = folder + "/" + name;
-        if (isDirectory) {
-            auto child = vexa::CPtr<vexa::IDirectory>::adopt(directory->addDirectory(text.get()));
-            addFolder(child.get(), path, manager);
-            continue;
-        }
-        auto stream = vexa::CPtr<vexa::CFileReadStream>::adopt(vexa::CFileReadStream::open(path));
-        if (!stream)
-            continue;
-        auto file = vexa::CPtr<vexa::IFile>::adopt(directory->addFile(text.get(), stream.get()));
-        file->setTime(vexa::timekind::Modified, &stream->modified());
-    }
-}
-
 int buildWithKiln(const std::string& tree, const std::string& image) {
     auto manager = vexa::CPtr<vexa::IEngineManager>::adopt(vexa::globalEngineManager());
     auto context = vexa::CPtr<vexa::CVolumeContext>::adopt(vexa::CVolumeContext::create());
@@ -71,7 +44,10 @@ int buildWithKiln(const std::string& tree, const std::string& image) {
         fs::CISOFilesystem::create(manager.get(), fs::option::IsoLevel1 | fs::option::Joliet));
     auto volume = vexa::CPtr<vexa::IISOVolume>::adopt(filesystem->createVolume(context.get()));
     auto root = vexa::CPtr<vexa::IDirectory>::adopt(volume->rootDirectory());
-    addFolder(root.get(), tree, manager.get());
+    if (const std::string failure = fs::importFolder(root.get(), tree, manager.get()); !failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return 1;
+    }
     if (!volume->build(0)) {
         std::fprintf(stderr, "build failed:\n%s", context->describeAll().c_str());
         return 1;

@@ -1,6 +1,7 @@
 // Helpers the engine tests share.
 #include "IsoTestSupport.h"
 
+#include "fs/FolderImport.h"
 #include "vexa/CEngineManager.h"
 #include "vexa/CFileReadStream.h"
 #include "vexa/EngineRoot.h"
@@ -61,27 +62,7 @@ vexa::CPtr<fs::CISONode> nodeOf(vexa::IInterface* node) {
 }
 
 void addTree(vexa::IDirectory* directory, const std::filesystem::path& folder, vexa::IEngineManager* manager) {
-    std::vector<std::filesystem::directory_entry> entries(std::filesystem::directory_iterator(folder), {});
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.path() < b.path(); });
-    for (const auto& entry : entries) {
-        const std::u16string name16 = vexa::text::fromUtf8(entry.path().filename().string());
-        auto name = vexa::CPtr<vexa::IString>::adopt(manager->createString16(name16.data(), static_cast<std::int32_t>(name16.size())));
-        struct stat st {};
-        ::lstat(entry.path().c_str(), &st);
-        const vexa::EngineTime modified =
-            vexa::engineTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec, vexa::localOffsetNanos(st.st_mtim.tv_sec));
-        if (entry.is_directory()) {
-            auto child = vexa::CPtr<vexa::IDirectory>::adopt(directory->addDirectory(name.get()));
-            addTree(child.get(), entry.path(), manager);
-            child->setTime(vexa::timekind::Modified, &modified);
-        } else if (entry.is_regular_file()) {
-            auto stream = vexa::CPtr<vexa::IReadStream>::adopt(vexa::CFileReadStream::open(entry.path().string()));
-            ASSERT_TRUE(stream) << entry.path();
-            auto file = vexa::CPtr<vexa::IFile>::adopt(directory->addFile(name.get(), stream.get()));
-            ASSERT_TRUE(file);
-            file->setTime(vexa::timekind::Modified, &modified);
-        }
-    }
+    ASSERT_EQ(fs::importFolder(directory, folder, manager), "");
 }
 
 void writePatternFile(const std::filesystem::path& path, std::size_t size, unsigned seed) {

@@ -1,0 +1,93 @@
+// Developer entry point: writes an ISO 9660 image (with Joliet names by default) of one folder.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+
+#include "fs/CISOFilesystem.h"
+#include "fs/FolderImport.h"
+#include "fs/IsoDefinitions.h"
+#include "vexa/CPtr.h"
+#include "vexa/CVolumeContext.h"
+#include "vexa/EngineRoot.h"
+#include "vexa/IDirectory.h"
+#include "vexa/IISOVolume.h"
+#include "vexa/StreamFile.h"
+#include "vexa/TextCodec.h"
+
+namespace {
+
+int usage(FILE* out) {
+    std::fprintf(out,
+                 "usage: kiln-mkiso [--level 1|2] [--no-joliet] [--name VOLUME] FOLDER IMAGE.iso\n"
+                 "Writes a data-disc image of FOLDER: ISO 9660 names of the given level\n"
+                 "(default 1) and, unless --no-joliet, Joliet long names.\n");
+    return out == stdout ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint32_t options = fs::option::Joliet;
+    std::uint32_t level = fs::option::IsoLevel1;
+    std::string volumeName;
+    int i = 1;
+    for (; i < argc && argv[i][0] == '-'; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h")
+            return usage(stdout);
+        if (arg == "--no-joliet") {
+            options &= ~fs::option::Joliet;
+        } else if (arg == "--level" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value != "1" && value != "2")
+                return usage(stderr);
+            level = value == "1" ? fs::option::IsoLevel1 : fs::option::IsoLevel2;
+        } else if (arg == "--name" && i + 1 < argc) {
+            volumeName = argv[++i];
+        } else {
+            std::fprintf(stderr, "kiln-mkiso: unknown option '%s'\n", arg.c_str());
+            return usage(stderr);
+        }
+    }
+    if (argc - i != 2)
+        return usage(stderr);
+    const std::filesystem::path folder = argv[i];
+    const std::string image = argv[i + 1];
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "kiln-mkiso: '%s' is not a folder\n", folder.c_str());
+        return 1;
+    }
+    if (volumeName.empty())
+        volumeName = std::filesystem::absolute(folder).lexically_normal().filename().string();
+
+    auto manager = vexa::CPtr<vexa::IEngineManager>::adopt(vexa::globalEngineManager());
+    auto context = vexa::CPtr<vexa::CVolumeContext>::adopt(vexa::CVolumeContext::create());
+    auto filesystem =
+        vexa::CPtr<fs::CISOFilesystem>::adopt(fs::CISOFilesystem::create(manager.get(), options | level));
+    auto volume = vexa::CPtr<vexa::IISOVolume>::adopt(filesystem->createVolume(context.get()));
+    const std::u16string name16 = vexa::text::fromUtf8(volumeName);
+    auto name = vexa::CPtr<vexa::IString>::adopt(
+        manager->createString16(name16.data(), static_cast<std::int32_t>(name16.size())));
+    volume->setVolumeName(name.get());
+
+    auto root = vexa::CPtr<vexa::IDirectory>::adopt(volume->rootDirectory());
+    if (const std::string failure = fs::importFolder(root.get(), folder, manager.get()); !failure.empty()) {
+        std::fprintf(stderr, "kiln-mkiso: %s\n", failure.c_str());
+        return 1;
+    }
+    if (!volume->build(0)) {
+        std::fprintf(stderr, "kiln-mkiso: the image could not be built:\n%s", context->describeAll().c_str());
+        return 1;
+    }
+    auto stream = vexa::CPtr<vexa::IReadStream>::adopt(volume->imageStream());
+    if (const std::string failure = vexa::writeStreamToFile(stream.get(), image); !failure.empty()) {
+        std::fprintf(stderr, "kiln-mkiso: %s\n", failure.c_str());
+        return 1;
+    }
+    std::printf("kiln-mkiso: wrote %s (%llu bytes)\n", image.c_str(),
+                static_cast<unsigned long long>(std::filesystem::file_size(image)));
+    return 0;
+}

@@ -22,6 +22,19 @@ bool positionStream(IReadStream* stream, std::uint64_t target) {
     return target == 0 || stream->skip(target);
 }
 
+// Reads up to n bytes from stream into out, going on after short reads; stops early only
+// where the stream gives nothing more. Answers the count read.
+static std::uint64_t readUpTo(IReadStream* stream, unsigned char* out, std::uint64_t n) {
+    std::uint64_t done = 0;
+    while (done < n) {
+        const std::uint32_t got = stream->read(out + done, static_cast<std::uint32_t>(n - done));
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
 // ---- memory ----
 
 CMemoryStream::CMemoryStream(const void* data, std::uint64_t length, void* ownedBlock, BlockRelease release)
@@ -80,14 +93,7 @@ std::uint32_t CSubStream::read(void* buffer, std::uint32_t length) {
         m_failed = true;
         return 0;
     }
-    auto* out = static_cast<unsigned char*>(buffer);
-    std::uint64_t done = 0;
-    while (done < n) {
-        const std::uint32_t got = m_parent->read(out + done, static_cast<std::uint32_t>(n - done));
-        if (got == 0)
-            break;
-        done += got;
-    }
+    const std::uint64_t done = readUpTo(m_parent.get(), static_cast<unsigned char*>(buffer), n);
     m_position += done;
     if (done < n)
         m_failed = true;
@@ -214,12 +220,7 @@ std::uint32_t CGuardedStream::read(void* buffer, std::uint32_t length) {
     std::uint64_t done = 0;
     if (!m_padding) {
         if (positionStream(m_file.get(), m_position)) {
-            while (done < n) {
-                const std::uint32_t got = m_file->read(out + done, static_cast<std::uint32_t>(n - done));
-                if (got == 0)
-                    break;
-                done += got;
-            }
+            done = readUpTo(m_file.get(), out, n);
         }
         if (done < n) {
             m_padding = true;
@@ -294,14 +295,7 @@ std::uint32_t CDeferredStream::read(void* buffer, std::uint32_t length) {
         m_failed = true;
         return 0;
     }
-    auto* out = static_cast<unsigned char*>(buffer);
-    std::uint64_t done = 0;
-    while (done < n) {
-        const std::uint32_t got = m_produced->read(out + done, static_cast<std::uint32_t>(n - done));
-        if (got == 0)
-            break;
-        done += got;
-    }
+    const std::uint64_t done = readUpTo(m_produced, static_cast<unsigned char*>(buffer), n);
     m_position += done;
     if (done < n)
         m_failed = true;

@@ -140,7 +140,7 @@ String CDateTime::format(const String& pattern) const {
         text = detail::replaceAll(text, "%z", String("Z"));
     } else if (zoneOffset != kUnknownZone) {
         const int32_t magnitude = std::abs(zoneOffset);
-        text = text.replaceAll(String("%z"),
+        text = detail::replaceAll(text, "%z",
                                printed("%c%02d%02d", zoneOffset >= 0 ? '+' : '-', magnitude / 60, magnitude % 60));
     }
     return text;

@@ -6,7 +6,9 @@
 #include "ValueTestText.h"
 #include "testsupport/RunTool.h"
 #include "zimra/Base64.h"
+#include "zimra/CMemoryManager.h"
 #include "zimra/CParseError.h"
+#include "zimra/Create.h"
 
 using namespace zimra;
 using valuetest::utf8;
@@ -48,6 +50,10 @@ TEST(Base64, ReadsBlanksAndMissingPaddingButRefusesDamagedText) {
     EXPECT_EQ(decoded("YWJjZA"), "abcd");
     EXPECT_EQ(decoded("YWJjZGU"), "abcde");
     EXPECT_EQ(decoded("YW\r\nJj ZA==\n"), "abcd");
+    P<CMemoryManager> pool = create<CMemoryManager>();
+    P<IMemoryBlock> pooled = base64Decode("YWJjZA==", 8, pool.get());
+    ASSERT_EQ(pooled->getSize(), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(pooled->getData()), 4), "abcd");
     for (const char* bad : {"YW*j", "YQ==YQ==", "YWJjZ", "Y===", "=", "YQ=", "YWJj=", "\xc3\xa9YWJj"}) {
         try {
             decoded(bad);

@@ -60,7 +60,7 @@ String base64Encode(const void* bytes, int32_t length) {
     return valuetext::fromUtf8(out);
 }
 
-P<IMemoryBlock> base64Decode(const char* text, int32_t length) {
+P<IMemoryBlock> base64Decode(const char* text, int32_t length, IMemoryManager* memoryManager) {
     std::string bytes;
     uint32_t group = 0;
     int filled = 0;   // characters of the current group
@@ -98,8 +98,9 @@ P<IMemoryBlock> base64Decode(const char* text, int32_t length) {
     }
     if (padding > 0 && filled + padding != 4)
         failDecode();
-    P<IMemoryBlock> block = create<CMemoryBlock>(0);
-    block->assign(bytes.data(), static_cast<int32_t>(bytes.size()));
+    const int32_t size = static_cast<int32_t>(bytes.size());
+    P<IMemoryBlock> block = memoryManager ? memoryManager->createMemoryBlock(size) : create<CMemoryBlock>(0);
+    block->assign(bytes.data(), size);
     return block;
 }
 

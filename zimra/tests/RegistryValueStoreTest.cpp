@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "testsupport/RunTool.h"
+#include "testsupport/TempHome.h"
 #include "zimra/CFileNotFoundError.h"
 #include "zimra/CMemoryBlock.h"
 #include "zimra/CMemoryIOStream.h"
@@ -23,6 +25,10 @@
 #include "zimra/StringConversion.h"
 #include "zimra/posix/CRegistryError.h"
 #include "zimra/posix/CRegistryValueStore.h"
+#include "zimra/posix/CRegistryValueStoreFactory.h"
+#include "zimra/CValueStoreManager.h"
+#include "zimra/CError.h"
+#include "zimra/IURI.h"
 
 using namespace zimra;
 using namespace zimra::posix;
@@ -352,4 +358,88 @@ TEST(RegistryValueStore, AssignToCopiesTheKeyTreeIntoAnotherStore) {
     EXPECT_EQ(utf8(target->getString(u"expand", u"")), "$HOME/kiln");
     EXPECT_EQ(names(target->getSubStoreNames()), (std::vector<std::string>{"Child", "Empty"}));
     EXPECT_EQ(utf8(target->getSubStore(u"Child\\Grandchild", IValueStore::kRead)->getString(u"deep", u"")), "yes");
+}
+
+namespace {
+
+// A URI that is only its text, as every IURI gives it.
+class TextURI : public CObject, public virtual IURI {
+public:
+    explicit TextURI(const std::string& text) : text(text) {}
+    P<IURI> clone() const override { return create<TextURI>(text); }
+    String toString() const override { return str(text); }
+
+private:
+    std::string text;
+};
+
+}  // namespace
+
+TEST(RegistryValueStoreFactory, OpensTheKeyARegistryURINames) {
+    userStore(u"Software")->setInt(u"made", 1);
+    // No machine hive: its folders point at an empty folder for this test.
+    const char* saved = std::getenv("XDG_CONFIG_DIRS");
+    const std::string savedDirs = saved ? saved : "";
+    struct Restore {
+        bool had;
+        const std::string& value;
+        ~Restore() {
+            if (had)
+                setenv("XDG_CONFIG_DIRS", value.c_str(), 1);
+            else
+                unsetenv("XDG_CONFIG_DIRS");
+        }
+    } restore{saved != nullptr, savedDirs};
+    setenv("XDG_CONFIG_DIRS", kiln::test::makeTempDir("etc").c_str(), 1);
+    struct Case {
+        const char* uri;
+        int32_t mode;
+        const char* keyPath;  // null: the store has no key
+    };
+    const std::vector<Case> cases = {
+        {"registry:HKEY_CURRENT_USER/Software/Microsoft/Internet%20Explorer/Main/FeatureControl", 3,
+         "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl"},
+        {"REGISTRY:HKEY_CURRENT_USER", 1, "HKEY_CURRENT_USER"},
+        {"registry:HKEY_CURRENT_USER/software/", 1, "HKEY_CURRENT_USER\\Software"},
+        {"registry:HKEY_CURRENT_USER/Software/%CE%BA?query#fragment", 2, "HKEY_CURRENT_USER\\Software\\\xCE\xBA"},
+        {"registry:HKEY_CURRENT_USER/a%00b/%zz", 2, "HKEY_CURRENT_USER\\a%00b\\%zz"},
+        {"registry:HKEY_CURRENT_USER/Software/Missing", 1, nullptr},
+        {"registry:HKEY_LOCAL_MACHINE/SYSTEM/CurrentControlSet/Control/Class/{4D36E972-E325-11CE-BFC1-08002BE10318}",
+         1, nullptr},
+    };
+    CRegistryValueStoreFactory factory;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uri);
+        const P<IValueStore> store = factory.createValueStore(TextURI(c.uri), c.mode);
+        ASSERT_TRUE(store);
+        auto* registry = dynamic_cast<CRegistryValueStore*>(store.get());
+        ASSERT_TRUE(registry);
+        EXPECT_EQ(registry->getAccess(), c.mode);
+        if (c.keyPath) {
+            ASSERT_TRUE(registry->getKey());
+            EXPECT_EQ(utf8(registry->getKey()->getPath()), c.keyPath);
+        } else {
+            EXPECT_FALSE(registry->getKey());
+        }
+    }
+
+    EXPECT_FALSE(factory.createValueStore(TextURI("file:///home/user/settings.xml"), 3));
+    EXPECT_FALSE(factory.createValueStore(TextURI("HKEY_CURRENT_USER/Software"), 3));
+    try {
+        factory.createValueStore(TextURI("registry:HKEY_NOWHERE/Software"), 1);
+        ADD_FAILURE() << "opened an unknown base key";
+    } catch (const CError& error) {
+        EXPECT_EQ(std::string(error.what()), "Unknown registry base key: HKEY_NOWHERE");
+    }
+    EXPECT_EQ(parseRegistryBaseKey(u"HKEY_CLASSES_ROOT"), RegistryBaseKey::ClassesRoot);
+    EXPECT_EQ(parseRegistryBaseKey(u"HKEY_USERS"), RegistryBaseKey::Users);
+    EXPECT_THROW(parseRegistryBaseKey(u"hkey_current_user"), CError);
+
+    // The value-store manager reaches it like any other factory.
+    P<CValueStoreManager> manager = create<CValueStoreManager>();
+    manager->addValueStoreFactory(create<CRegistryValueStoreFactory>().get());
+    const P<IValueStore> store = manager->createValueStore(TextURI("registry:HKEY_CURRENT_USER/Software"), 1);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt(u"made", 0), 1);
+    EXPECT_FALSE(manager->createValueStore(TextURI("file:///tmp/x.json"), 1));
 }

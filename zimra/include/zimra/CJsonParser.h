@@ -1,0 +1,51 @@
+// Reads JSON text into variants: objects, arrays, strings, numbers, booleans and null.
+#pragma once
+
+#include <cstdint>
+
+#include "zimra/CParserBase.h"
+#include "zimra/IVariant.h"
+#include "zimra/P.h"
+#include "zimra/String.h"
+
+namespace zimra {
+
+// Objects become CVariantMap (a repeated key keeps its last value), arrays CVariantArray, strings
+// CVariantString, true and false CVariantBoolean, null (in any mix of letter cases) CVariantNull.
+// A number without fraction digits other than zeros and without exponent (or with the exponent 0,
+// or 1 without minus) that fits 64 bits becomes CVariantInt64; every other number CVariantDouble,
+// the double nearest to the decimal text.
+//
+// The top level must be an object or an array: whatever comes before its bracket is skipped (a
+// byte-order mark, a script prefix) and whatever follows it is not read. Syntax errors throw
+// CParseError or CJsonParserError and give no partial result. Nesting deeper than kMaxDepth levels
+// is refused with CJsonParserError, so that no text can exhaust the stack.
+//
+// One parser may parse any number of texts one after another, on one thread at a time; the
+// variants it returns are independent of it.
+class CJsonParser : public CParserBase {
+public:
+    static constexpr int32_t kMaxDepth = 1000;
+
+    CJsonParser() = default;
+
+    // The top-level value, or null for an empty text.
+    P<IVariant> parse(const String& text);
+
+protected:
+    P<IVariant> parseValue();
+    P<IVariant> parseObject();
+    P<IVariant> parseArray();
+    P<IVariant> parseString();
+    P<IVariant> parseNumber();
+    P<IVariant> parseBool();
+    P<IVariant> parseNull();
+
+private:
+    // The text of a string token.
+    String readString();
+
+    int32_t depth = 0;
+};
+
+}  // namespace zimra

@@ -1,0 +1,339 @@
+// Reads JSON text into variants by recursive descent over the parser base's character stream.
+#include "zimra/CJsonParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "zimra/CJsonParserError.h"
+#include "zimra/CParseError.h"
+#include "zimra/CStringInStream.h"
+#include "zimra/CVariantArray.h"
+#include "zimra/CVariantBoolean.h"
+#include "zimra/CVariantDouble.h"
+#include "zimra/CVariantInt64.h"
+#include "zimra/CVariantMap.h"
+#include "zimra/CVariantNull.h"
+#include "zimra/CVariantString.h"
+#include "zimra/Create.h"
+#include "zimra/StringConversion.h"
+
+namespace zimra {
+
+namespace {
+
+String textOf(const std::u16string& units) {
+    if (units.empty())
+        return String(u"");
+    return fromWChar(units.data(), static_cast<int32_t>(units.size()));
+}
+
+int hexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// Adds a decimal digit to a magnitude; false when the result would not fit.
+bool addDigit(uint64_t& value, int digit) {
+    if (value > (std::numeric_limits<uint64_t>::max() - static_cast<uint64_t>(digit)) / 10)
+        return false;
+    value = value * 10 + static_cast<uint64_t>(digit);
+    return true;
+}
+
+// Keeps the nesting count right however a level is left.
+class DepthGuard {
+public:
+    explicit DepthGuard(int32_t& depth) : depth(depth) {
+        if (++depth > CJsonParser::kMaxDepth) {
+            --depth;
+            throw CJsonParserError(String("nesting deeper than 1000 levels"));
+        }
+    }
+    ~DepthGuard() { --depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int32_t& depth;
+};
+
+}  // namespace
+
+P<IVariant> CJsonParser::parse(const String& text) {
+    if (text->isEmpty())
+        return nullptr;
+    stream = create<CPeekableInStream>(P<IInStream>(create<CStringInStream>(text)));
+    depth = 0;
+    // Anything before the top-level bracket is skipped: a byte-order mark, a script prefix.
+    for (char16_t next = peek(); next != u'{' && next != u'['; next = peek())
+        advance(1);
+    return peek() == u'{' ? parseObject() : parseArray();
+}
+
+P<IVariant> CJsonParser::parseValue() {
+    skipIgnored();
+    const char16_t next = peek();
+    switch (next) {
+    case u'"':
+        return parseString();
+    case u't':
+    case u'f':
+    case u'T':
+    case u'F':
+        return parseBool();
+    case u'n':
+    case u'N':
+        return parseNull();
+    case u'[':
+        return parseArray();
+    case u'{':
+        return parseObject();
+    default:
+        if (next == u'-' || (next >= u'0' && next <= u'9'))
+            return parseNumber();
+        throw CJsonParserError(String("unknown object for parse value"));
+    }
+}
+
+P<IVariant> CJsonParser::parseObject() {
+    DepthGuard level(depth);
+    skipIgnored();
+    expect(u'{');
+    P<CVariantMap> map = create<CVariantMap>();
+    skipIgnored();
+    if (peek() == u'}') {
+        advance(1);
+        return map;
+    }
+    for (;;) {
+        skipIgnored();
+        const String key = readString();
+        skipIgnored();
+        expect(u':');
+        skipIgnored();
+        map->set(key, parseValue());
+        skipIgnored();
+        if (peek() == u',') {
+            advance(1);
+            continue;
+        }
+        skipIgnored();
+        expect(u'}');
+        return map;
+    }
+}
+
+P<IVariant> CJsonParser::parseArray() {
+    DepthGuard level(depth);
+    skipIgnored();
+    expect(u'[');
+    skipIgnored();
+    P<CVariantArray> array = create<CVariantArray>();
+    if (peek() == u']') {
+        advance(1);
+        return array;
+    }
+    for (;;) {
+        array->add(parseValue());
+        skipIgnored();
+        if (peek() == u',') {
+            advance(1);
+            continue;
+        }
+        expect(u']');
+        return array;
+    }
+}
+
+P<IVariant> CJsonParser::parseString() {
+    return create<CVariantString>(readString());
+}
+
+String CJsonParser::readString() {
+    skipIgnored();
+    expect(u'"');
+    if (peek() == u'"') {
+        advance(1);
+        return String(u"");
+    }
+    std::u16string result;
+    bool escaped = false;
+    while (hasMore()) {
+        uint8_t bytes[2];
+        stream->readFully(bytes, 2);
+        const auto character = static_cast<char16_t>(bytes[0] | (bytes[1] << 8));
+        if (!escaped) {
+            if (character == u'\\') {
+                escaped = true;
+                continue;
+            }
+            result += character;
+        } else {
+            escaped = false;
+            switch (character) {
+            case u'"':
+            case u'/':
+            case u'\\':
+                result += character;
+                break;
+            case u'b':
+                result += u'\b';
+                break;
+            case u'f':
+                result += u'\f';
+                break;
+            case u'n':
+                result += u'\n';
+                break;
+            case u'r':
+                result += u'\r';
+                break;
+            case u't':
+                result += u'\t';
+                break;
+            case u'u':
+            case u'U': {
+                uint8_t digits[8];
+                int32_t got = 0;
+                for (int32_t n; got < 8 && (n = stream->read(digits + got, 8 - got)) > 0;)
+                    got += n;
+                if (got < 8)
+                    throw CJsonParserError(String("stream size to small for reading unicode char"));
+                uint32_t unit = 0;
+                for (int i = 0; i < 8; i += 2) {
+                    const int value = hexValue(static_cast<char16_t>(digits[i] | (digits[i + 1] << 8)));
+                    if (value < 0)
+                        throw CJsonParserError(String("could not parse unicode escaped string"));
+                    unit = unit * 16 + static_cast<uint32_t>(value);
+                }
+                // Surrogate pairs arrive as two escapes, one code unit each.
+                result += static_cast<char16_t>(unit);
+                break;
+            }
+            default: {
+                std::u16string message = u"unknown char in excaped string: ";
+                message += character;
+                throw CJsonParserError(textOf(message));
+            }
+            }
+        }
+        if (peek() == u'"') {
+            expect(u'"');
+            return textOf(result);
+        }
+    }
+    throw CJsonParserError(String("unexspected end of stream"));
+}
+
+P<IVariant> CJsonParser::parseNumber() {
+    const auto nextIs = [this](char16_t c) { return hasMore() && peek() == c; };
+    const auto takeDigits = [this](std::string& into) {
+        while (peekIsDigit()) {
+            into += static_cast<char>(peek());
+            advance(1);
+        }
+    };
+    const bool negative = nextIs(u'-');
+    if (negative)
+        advance(1);
+    std::string integerDigits;
+    if (peekIsZero()) {
+        integerDigits = "0";
+        advance(1);
+    } else if (peekIsNonZeroDigit()) {
+        takeDigits(integerDigits);
+    }
+    std::string fractionDigits;
+    if (nextIs(u'.')) {
+        advance(1);
+        takeDigits(fractionDigits);
+    }
+    bool hasExponent = false;
+    bool exponentNegative = false;
+    std::string exponentDigits;
+    if (nextIs(u'e') || nextIs(u'E')) {
+        hasExponent = true;
+        advance(1);
+        exponentNegative = nextIs(u'-');
+        if (exponentNegative)
+            advance(1);
+        if (nextIs(u'+'))
+            advance(1);
+        takeDigits(exponentDigits);
+    }
+
+    // The exponent's size decides the kind; beyond any double's range its exact size no longer matters.
+    uint64_t exponent = 0;
+    for (char digit : exponentDigits) {
+        if (!addDigit(exponent, digit - '0') || exponent > 1000000) {
+            exponent = 1000000;
+            break;
+        }
+    }
+    const bool wholeFraction = fractionDigits.find_first_not_of('0') == std::string::npos;
+    if (wholeFraction && (exponent == 0 || (exponent == 1 && !exponentNegative))) {
+        uint64_t magnitude = 0;
+        bool fits = true;
+        for (char digit : integerDigits)
+            fits = fits && addDigit(magnitude, digit - '0');
+        if (exponent == 1)
+            fits = fits && addDigit(magnitude, 0);
+        const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (negative ? 1 : 0);
+        if (fits && magnitude <= limit) {
+            const int64_t value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+            return create<CVariantInt64>(value);
+        }
+    }
+
+    // The double nearest to the decimal text, as the JSON printer's shortest forms need to read back.
+    std::string text = negative ? "-" : "";
+    text += integerDigits.empty() ? "0" : integerDigits;
+    if (!fractionDigits.empty())
+        text += "." + fractionDigits;
+    if (hasExponent)
+        text += std::string("e") + (exponentNegative ? "-" : "") + (exponentDigits.empty() ? "0" : exponentDigits);
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        const bool zero = (integerDigits + fractionDigits).find_first_not_of('0') == std::string::npos;
+        value = zero || exponentNegative ? 0.0 : std::numeric_limits<double>::infinity();
+        if (negative)
+            value = -value;
+    }
+    return create<CVariantDouble>(value);
+}
+
+P<IVariant> CJsonParser::parseBool() {
+    peek();
+    uint8_t bytes[8];
+    stream->readFully(bytes, 8);
+    std::u16string word;
+    for (int i = 0; i < 8; i += 2)
+        word += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    if (word == u"true")
+        return create<CVariantBoolean>(true);
+    if (word == u"fals" && peek() == u'e') {
+        advance(1);
+        return create<CVariantBoolean>(false);
+    }
+    throw CJsonParserError(String("could not parse boolean value"));
+}
+
+P<IVariant> CJsonParser::parseNull() {
+    try {
+        for (char16_t letter : {u'n', u'u', u'l', u'l'})
+            expectCaseless(letter);
+    } catch (const CParseError& error) {
+        throw CJsonParserError(error.getMessage());
+    }
+    return create<CVariantNull>();
+}
+
+}  // namespace zimra

@@ -1,0 +1,227 @@
+// The JSON parser: the variants it makes, its exact error texts, and round trips with the JSON printer.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "zimra/CEndOfStreamError.h"
+#include "zimra/CJsonParser.h"
+#include "zimra/CJsonParserError.h"
+#include "zimra/CJsonPrinter.h"
+#include "zimra/CParseError.h"
+#include "zimra/CVariantArray.h"
+#include "zimra/CVariantBoolean.h"
+#include "zimra/CVariantDouble.h"
+#include "zimra/CVariantInt64.h"
+#include "zimra/CVariantMap.h"
+#include "zimra/CVariantNull.h"
+#include "zimra/CVariantString.h"
+#include "zimra/Create.h"
+#include "zimra/StringConversion.h"
+
+using namespace zimra;
+
+namespace {
+
+std::string utf8(const String& text) {
+    const String bytes = toUTF8Encoded(text);
+    return std::string(reinterpret_cast<const char*>(bytes->getData()),
+                       static_cast<size_t>(bytes->getByteLength()));
+}
+
+String str(const std::string& text) {
+    return text.empty() ? String(u"") : fromUTF8(text.data(), static_cast<int32_t>(text.size()));
+}
+
+std::string hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+std::string d(double value) {
+    return "d" + std::to_string(std::bit_cast<int64_t>(value));
+}
+
+// A form of the tree that leaves no room for doubt: the kind, then integers in decimal, doubles as their
+// 64-bit pattern, texts as the hex of their UTF-8 bytes, members in key order.
+std::string canonical(const IVariant* v) {
+    if (!v)
+        return "<none>";
+    if (dynamic_cast<const CVariantNull*>(v))
+        return "n";
+    if (auto* b = dynamic_cast<const CVariantBoolean*>(v))
+        return b->getValue() ? "b1" : "b0";
+    if (auto* i = dynamic_cast<const CVariantInt64*>(v))
+        return "i" + std::to_string(i->getValue());
+    if (auto* x = dynamic_cast<const CVariantDouble*>(v))
+        return d(x->getValue());
+    if (auto* s = dynamic_cast<const CVariantString*>(v))
+        return "s" + hex(utf8(s->getValue()));
+    if (auto* a = dynamic_cast<const CVariantArray*>(v)) {
+        std::string out = "[";
+        for (int32_t k = 0; k < a->size(); ++k)
+            out += (k ? "," : "") + canonical(a->get(k).get());
+        return out + "]";
+    }
+    if (auto* m = dynamic_cast<const CVariantMap*>(v)) {
+        std::string out = "{";
+        P<CArray> keys = m->getKeys();
+        for (int32_t k = 0; k < keys->getCount(); ++k) {
+            const String key(dynamic_cast<const IString*>(keys->get(k)));
+            out += (k ? "," : "") + hex(utf8(key)) + ":" + canonical(m->get(key).get());
+        }
+        return out + "}";
+    }
+    return "<unknown>";
+}
+
+std::string parsed(const std::string& text) {
+    CJsonParser parser;
+    return canonical(parser.parse(str(text)).get());
+}
+
+std::string s(const std::string& text) {
+    return "s" + hex(text);
+}
+
+}  // namespace
+
+TEST(JSONParser, MakesTheVariantsOfEveryKind) {
+    const std::string a = hex("a"), b = hex("b");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty text", "", "<none>"},
+        {"byte-order mark before", "\xEF\xBB\xBF{\"a\":1}", "{" + a + ":i1}"},
+        {"script prefix and garbage after", "while(1);[1] trailing { garbage", "[i1]"},
+        {"repeated key keeps the last", "{\"a\":1,\"a\":2}", "{" + a + ":i2}"},
+        {"blanks everywhere", " {\n\t\"b\" : [ ] ,\r\n \"a\":{ } } ", "{" + a + ":{}," + b + ":[]}"},
+        {"keywords", "[true,false,null,NULL,Null,nULl]", "[b1,b0,n,n,n,n]"},
+        {"escapes", R"(["a\/b\"\\\b\f\n\r\t", "\U0041\u00e9", "\ud83d\udd25", "raw	tab"])",
+         "[" + s("a/b\"\\\b\f\n\r\t") + "," + s("A\xC3\xA9") + "," + s("\xF0\x9F\x94\xA5") + "," +
+             s("raw\ttab") + "]"},
+        {"text beyond ASCII", "[\"\xCE\xBA\xE2\x82\xAC\"]", "[" + s("\xCE\xBA\xE2\x82\xAC") + "]"},
+        {"empty string and nesting", "[\"\",[[{}]]]", "[" + s("") + ",[[{}]]]"},
+        {"integers", "[0,-0,10,-3,1.0,3.000,25e1,7E+1,4e0,1e-0]", "[i0,i0,i10,i-3,i1,i3,i250,i70,i4,i1]"},
+        {"64-bit limits", "[9223372036854775807,-9223372036854775808]",
+         "[i9223372036854775807,i-9223372036854775808]"},
+        {"doubles", "[-0.5,1.5,25e2,0.1,3.141592653589793,1e+308,5e-324,2.2250738585072014e-308,123456.789]",
+         "[" + d(-0.5) + "," + d(1.5) + "," + d(2500.0) + "," + d(0.1) + "," + d(3.141592653589793) + "," +
+             d(1e308) + "," + d(5e-324) + "," + d(2.2250738585072014e-308) + "," + d(123456.789) + "]"},
+        // Small fractions and the exponent minus one keep their value.
+        {"small fractions", "[2.000001,1e-1,5E-1]", "[" + d(2.000001) + "," + d(0.1) + "," + d(0.5) + "]"},
+        {"beyond 64 bits and beyond doubles",
+         "[9223372036854775808,-9223372036854775809,1e400,-1e99999999999999999999,1e-400,0e999999]",
+         "[" + d(9223372036854775808.0) + "," + d(-9223372036854775809.0) + "," +
+             d(std::numeric_limits<double>::infinity()) + "," + d(-std::numeric_limits<double>::infinity()) +
+             "," + d(0.0) + "," + d(0.0) + "]"},
+        {"leading zero ends the number", "[0]", "[i0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(parsed(c.text), c.expected);
+    }
+}
+
+TEST(JSONParser, SyntaxErrorsGiveTheirExactTexts) {
+    enum Kind { Parse, Json, EndOfStream };
+    struct Case {
+        std::string text;
+        Kind kind;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"   ", Parse, "unexpected end of stream"},
+        {"5", Parse, "unexpected end of stream"},
+        {"\"just a string\"", Parse, "unexpected end of stream"},
+        {"[1 2]", Parse, "Expected char ']' not found at postion 8 - found '2'"},
+        {"[012]", Parse, "Expected char ']' not found at postion 6 - found '1'"},
+        {"{\"a\":1,}", Parse, "Expected char '\"' not found at postion 16 - found '}'"},
+        {"{\"a\" 1}", Parse, "Expected char ':' not found at postion 12 - found '1'"},
+        {"[1,]", Json, "unknown object for parse value"},
+        {"[+1]", Json, "unknown object for parse value"},
+        {"[TRUE]", Json, "could not parse boolean value"},
+        {"[falsy]", Json, "could not parse boolean value"},
+        {"[nul]", Json, "Expected char 'l' not found at postion 10 - found ']'"},
+        {"[\"ab\\", Json, "unexspected end of stream"},
+        {"[\"ab", Parse, "unexpected end of stream"},
+        {"[\"\\x\"]", Json, "unknown char in excaped string: x"},
+        {"[\"\\u12\"]", Json, "could not parse unicode escaped string"},
+        {"[\"\\u12", Json, "stream size to small for reading unicode char"},
+        {"[1", Parse, "end of stream found while advancing ignored chars"},
+        {"[", Parse, "end of stream found while advancing ignored chars"},
+        {"{", Parse, "end of stream found while advancing ignored chars"},
+        {"[tru", EndOfStream, nullptr},
+        {std::string(1001, '[') + std::string(1001, ']'), Json, "nesting deeper than 1000 levels"},
+    };
+    CJsonParser parser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        try {
+            parser.parse(str(c.text));
+            ADD_FAILURE() << "parsed";
+        } catch (const CJsonParserError& error) {
+            EXPECT_EQ(c.kind, Json);
+            EXPECT_EQ(utf8(error.getMessage()), c.message);
+            EXPECT_EQ(utf8(error.getDescription()), "JSONParser Error");
+        } catch (const CParseError& error) {
+            EXPECT_EQ(c.kind, Parse);
+            EXPECT_EQ(utf8(error.getMessage()), c.message);
+        } catch (const CEndOfStreamError&) {
+            EXPECT_EQ(c.kind, EndOfStream);
+        }
+        // A failed parse leaves the parser ready for the next text.
+        EXPECT_EQ(canonical(parser.parse(u"[1]").get()), "[i1]");
+    }
+    // The deepest nesting allowed still parses.
+    EXPECT_EQ(parsed(std::string(1000, '[') + std::string(1000, ']')).size(), 2000u);
+}
+
+TEST(JSONParser, ReadsBackWhatThePrinterWrites) {
+    P<CVariantMap> map = create<CVariantMap>();
+    P<CVariantArray> doubles = create<CVariantArray>();
+    for (double v : {0.1, -2.5e-5, 1e-300, 5e-324, 1.7976931348623157e308, 123456.789, 1e21, -1e100, 0.3})
+        doubles->add(create<CVariantDouble>(v));
+    map->set(u"doubles", doubles);
+    P<CVariantArray> integers = create<CVariantArray>();
+    for (int64_t v : {int64_t{0}, int64_t{-1}, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()})
+        integers->add(create<CVariantInt64>(v));
+    map->set(u"integers", integers);
+    map->set(str("text \xCE\xBA"), create<CVariantString>(str("\"quoted\" \\ / \x01\x1F \xE2\x82\xAC \xF0\x9F\x94\xA5\n")));
+    map->set(u"empty", create<CVariantString>(String(u"")));
+    map->set(u"flags", create<CVariantBoolean>(true));
+    map->set(u"nothing", create<CVariantNull>());
+    P<CVariantMap> inner = create<CVariantMap>();
+    inner->set(u"list", create<CVariantArray>());
+    inner->set(u"map", create<CVariantMap>());
+    map->set(u"inner", inner);
+    const std::string expected = canonical(map.get());
+
+    for (bool pretty : {false, true}) {
+        SCOPED_TRACE(pretty ? "pretty" : "compact");
+        CJsonPrinter printer(pretty);
+        const String text = printer.print(map.get());
+        CJsonParser parser;
+        const P<IVariant> back = parser.parse(text);
+        EXPECT_EQ(canonical(back.get()), expected);
+        EXPECT_EQ(utf8(CJsonPrinter(pretty).print(back.get())), utf8(text));
+    }
+
+    // A double without fraction prints as "2.0" and reads back as the integer of that value.
+    P<CVariantArray> whole = create<CVariantArray>();
+    whole->add(create<CVariantDouble>(2.0));
+    whole->add(create<CVariantDouble>(-0.0));
+    EXPECT_EQ(parsed(utf8(CJsonPrinter(false).print(whole.get()))), "[i2,i0]");
+}

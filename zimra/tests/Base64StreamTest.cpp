@@ -41,6 +41,28 @@ std::string decoded(const std::string& text) {
     return bytes;
 }
 
+// A source that hands out at most a few bytes per read, so that groups and padding are split between pieces.
+class TricklingSource : public CObject, public virtual IInStream {
+public:
+    TricklingSource(const std::string& bytes, int32_t step) : memory(streamOf(bytes)), step(step) {}
+    int64_t getPosition() override { return memory->getPosition(); }
+    int64_t getSize() override { return -1; }
+    bool isClosed() override { return false; }
+    void close() override {}
+    P<IURI> getURI() override { return nullptr; }
+    void readFully(void* d, int32_t n) override { memory->readFully(d, n); }
+    int32_t read(void* d, int32_t n) override { return memory->read(d, n < step ? n : step); }
+    int32_t readSome(void* d, int32_t n) override { return read(d, n); }
+    void skipFully(int32_t n) override { memory->skipFully(n); }
+    int32_t skip(int32_t n) override { return memory->skip(n < step ? n : step); }
+    int32_t skipSome(int32_t n) override { return skip(n); }
+    bool isEndOfStream() override { return memory->isEndOfStream(); }
+
+private:
+    P<CMemoryIOStream> memory;
+    int32_t step;
+};
+
 std::string withoutPadding(std::string text) {
     while (!text.empty() && text.back() == '=')
         text.pop_back();
@@ -105,6 +127,34 @@ TEST(CBase64InStream, DecodesUpToTheZeroByte) {
     in->readFully(buffer, 8);  // short data does not throw
     EXPECT_EQ(in->getPosition(), 6);
     EXPECT_EQ(std::string(buffer, 4), "nMan");
+}
+
+TEST(CBase64InStream, DecodesTextThatArrivesInPieces) {
+    const struct {
+        std::string text;
+        std::string bytes;
+    } cases[] = {
+        {"TWFuTWE=", "ManMa"},
+        {"TWFuTQ==", "ManM"},
+        {"TWFuTQ", "ManM"},
+        {std::string("TWFuTWFu\0TQ==junk", 18), "ManMan"},
+    };
+    for (const auto& c : cases) {
+        for (int32_t step : {1, 2, 3, 5}) {
+            P<CBase64InStream> in = create<CBase64InStream>(P<IInStream>(create<TricklingSource>(c.text, step)));
+            std::string bytes;
+            char byte;
+            while (in->read(&byte, 1) == 1)
+                bytes += byte;
+            EXPECT_EQ(bytes, c.bytes) << c.text << " in pieces of " << step;
+            EXPECT_TRUE(in->isEndOfStream());
+        }
+        if (c.text.find('\0') != std::string::npos)
+            continue;  // what follows the zero byte is never read as text
+        P<CBase64InStream> bad = create<CBase64InStream>(P<IInStream>(create<TricklingSource>(c.text + "=", 1)));
+        char buffer[16];
+        EXPECT_THROW(bad->read(buffer, 16), CStreamError) << c.text;
+    }
 }
 
 TEST(CBase64InStream, TextThatIsNotBase64FailsTheRead) {

@@ -1,11 +1,10 @@
-// The Base64 output filter: collects bytes and writes them as one unpadded Base64 text.
+// The Base64 output filter: encodes bytes as they arrive and ends each text with a zero byte.
 #include "zimra/CBase64OutStream.h"
 
+#include <algorithm>
 #include <array>
-#include <memory>
 
-#include "zimra/CMemoryBlock.h"
-#include "zimra/Create.h"
+#include "zimra/CInvalidArgError.h"
 
 namespace zimra {
 
@@ -24,6 +23,9 @@ constexpr std::array<char, 2 * 4096> makePairs() {
 }
 
 constexpr std::array<char, 2 * 4096> kPairs = makePairs();
+
+// Bytes encoded per write to the target: small enough to stay in the cache.
+constexpr int64_t kGroupsPerWrite = 1 << 14;
 
 }  // namespace
 
@@ -50,12 +52,11 @@ void CBase64OutStream::encode(const uint8_t* bytes, int64_t n, char* text) {
     }
 }
 
-CBase64OutStream::CBase64OutStream(const P<IOutStream>& target)
-    : target(target), collected(create<CMemoryIOStream>()) {}
+CBase64OutStream::CBase64OutStream(const P<IOutStream>& target) : target(target) {}
 
 CBase64OutStream::~CBase64OutStream() {
-    // A destructor must not throw: a target that fails (or was closed) here loses only the last flush.
-    if (pending) {
+    // A destructor must not throw: a target that fails (or was closed) here loses only the end of the text.
+    if (open) {
         try {
             flush();
         } catch (...) {
@@ -69,10 +70,39 @@ bool CBase64OutStream::isClosed() { return target->isClosed(); }
 void CBase64OutStream::close() { target->close(); }
 P<IURI> CBase64OutStream::getURI() { return target->getURI(); }
 
+// n is a multiple of 3.
+void CBase64OutStream::encodeGroups(const uint8_t* bytes, int64_t n) {
+    while (n > 0) {
+        const int64_t part = std::min(n, 3 * kGroupsPerWrite);
+        text.resize(static_cast<size_t>(part / 3 * 4));
+        encode(bytes, part, text.data());
+        target->writeFully(text.data(), static_cast<int32_t>(text.size()));
+        bytes += part;
+        n -= part;
+    }
+}
+
 void CBase64OutStream::writeFully(const void* source, int32_t n) {
-    collected->writeFully(source, n);
-    if (n > 0)
-        pending = true;
+    if (n < 0)
+        throw CInvalidArgError(String("n"), String());
+    if (n == 0)
+        return;
+    open = true;
+    const auto* bytes = static_cast<const uint8_t*>(source);
+    if (carryCount > 0) {
+        while (carryCount < 3 && n > 0) {
+            carry[carryCount++] = *bytes++;
+            --n;
+        }
+        if (carryCount < 3)
+            return;
+        encodeGroups(carry, 3);
+        carryCount = 0;
+    }
+    const int32_t whole = n / 3 * 3;
+    encodeGroups(bytes, whole);
+    for (int32_t i = whole; i < n; ++i)
+        carry[carryCount++] = bytes[i];
 }
 
 int32_t CBase64OutStream::write(const void* source, int32_t n) {
@@ -81,20 +111,14 @@ int32_t CBase64OutStream::write(const void* source, int32_t n) {
 }
 
 void CBase64OutStream::flush() {
-    if (pending) {
-        P<IMemoryBlock> block = collected->getMemoryBlock();
-        const int64_t n = block->getSize();
-        const int64_t length = encodedLength(n);
-        std::unique_ptr<char[]> text(new char[static_cast<size_t>(length + 1)]);
-        encode(block->getData(), n, text.get());
-        text[static_cast<size_t>(length)] = 0;
-        // The text of a block near 2 GiB outgrows one write.
-        for (int64_t done = 0; done < length + 1;) {
-            const int32_t part = static_cast<int32_t>(length + 1 - done < INT32_MAX ? length + 1 - done : INT32_MAX);
-            target->writeFully(text.get() + done, part);
-            done += part;
-        }
-        pending = false;
+    if (open) {
+        char end[4] = {};
+        encode(carry, carryCount, end);
+        const int32_t length = static_cast<int32_t>(encodedLength(carryCount));
+        end[length] = 0;
+        target->writeFully(end, length + 1);
+        carryCount = 0;
+        open = false;
     }
     target->flush();
 }

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         __builtin_trap();
                     break;
                 }
-                case 6: in->readDouble(); in->readFloat(); in->readBool(); break;
+                case 6: in->readDouble(); in->readFloat(); in->readURI(); break;
                 default: in->skip(static_cast<std::int32_t>(in->readUInt8())); break;
             }
         }

@@ -14,6 +14,7 @@
 #include "zimra/CMemoryIOStream.h"
 #include "zimra/CMethodNotImplementedError.h"
 #include "zimra/CStreamError.h"
+#include "zimra/CURI.h"
 #include "zimra/Cast.h"
 #include "zimra/Create.h"
 
@@ -195,6 +196,24 @@ TEST(DataStreams, ValuesRoundTrip) {
     EXPECT_EQ(utf8(in->readString()), "gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80");
     EXPECT_EQ(utf8(in->readWideString()), "gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80");
     EXPECT_TRUE(in->isEndOfStream());
+}
+
+TEST(DataStreams, URIsTravelAsTheirText) {
+    P<CMemoryIOStream> memory = create<CMemoryIOStream>();
+    P<CDataOutStream> out = create<CDataOutStream>(P<IOutStream>(memory));
+    P<CURI> uri = create<CURI>(String("file:///home/m/Bilder/%C3%A4.png"));
+    out->writeURI(nullptr);
+    out->writeURI(uri.get());
+    const std::string text = utf8(uri->toString());
+    EXPECT_EQ(hex(bytesOf(*memory)), hex(std::string("\x01\x00", 2) + std::string(1, static_cast<char>(text.size())) +
+                                         std::string("\0\0\0", 3) + text));
+    memory->seek(0);
+    P<CDataInStream> in = create<CDataInStream>(P<IInStream>(memory));
+    EXPECT_EQ(in->readURI(), nullptr);
+    P<IURI> back = in->readURI();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(utf8(back->toString()), text);
+    EXPECT_TRUE(back->equals(*uri));
 }
 
 TEST(DataStreams, AnyNonZeroByteReadsAsTrue) {

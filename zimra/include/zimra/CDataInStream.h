@@ -59,6 +59,7 @@ public:
     // CException "Error in object serialization.. write/read differ?" when the check value behind the
     // object's fields is wrong.
     P<ISerializable> readObject(ISerializable* target) override;
+    P<IURI> readURI() override;
 
 private:
     IInStream& source() const;

@@ -50,6 +50,7 @@ public:
     void writeDouble(double value) override;
     void writeBool(bool value) override;
     void writeObject(const ISerializable* object) override;
+    void writeURI(const IURI* uri) override;
 
 private:
     IOutStream& target() const;

@@ -5,6 +5,7 @@
 
 #include "zimra/IInStream.h"
 #include "zimra/ISerializable.h"
+#include "zimra/IURI.h"
 #include "zimra/P.h"
 #include "zimra/String.h"
 
@@ -36,6 +37,8 @@ public:
     virtual String readStringOrEmpty() = 0;
     // Null when the stream holds the null object, else `target` filled by its deserialize.
     virtual P<ISerializable> readObject(ISerializable* target) = 0;
+    // Null when the stream holds the null URI, else a new URI parsed from its UTF-8 text.
+    virtual P<IURI> readURI() = 0;
 };
 
 }  // namespace zimra

@@ -5,6 +5,7 @@
 
 #include "zimra/IOutStream.h"
 #include "zimra/ISerializable.h"
+#include "zimra/IURI.h"
 #include "zimra/String.h"
 
 namespace zimra {
@@ -29,6 +30,8 @@ public:
     virtual void writeBool(bool value) = 0;
     // A null flag, the object's own fields and the check value 123456; a null object is the flag alone.
     virtual void writeObject(const ISerializable* object) = 0;
+    // A null flag and the URI's full text as UTF-8; a null URI is the flag alone.
+    virtual void writeURI(const IURI* uri) = 0;
 };
 
 }  // namespace zimra

@@ -10,8 +10,10 @@
 #include "zimra/CInvalidArgError.h"
 #include "zimra/CInvalidObjectStateError.h"
 #include "zimra/CMethodNotImplementedError.h"
+#include "zimra/CURI.h"
 #include "zimra/CStreamError.h"
 #include "zimra/Cast.h"
+#include "zimra/Create.h"
 #include "zimra/StringConversion.h"
 
 namespace zimra {
@@ -151,6 +153,12 @@ P<ISerializable> CDataInStream::readObject(ISerializable* target) {
     if (readUInt() != kObjectCheckValue)
         throw CException(String("Error in object serialization.. write/read differ?"), String(""));
     return P<ISerializable>(target);
+}
+
+P<IURI> CDataInStream::readURI() {
+    if (readBool())
+        return nullptr;
+    return create<CURI>(readString());
 }
 
 }  // namespace zimra

@@ -119,4 +119,10 @@ void CDataOutStream::writeObject(const ISerializable* object) {
     writeUInt(kObjectCheckValue);
 }
 
+void CDataOutStream::writeURI(const IURI* uri) {
+    writeBool(uri == nullptr);
+    if (uri)
+        writeString(uri->toString());
+}
+
 }  // namespace zimra

@@ -1,11 +1,13 @@
 // The log manager's dispatch to its sinks, and text-file logs writing real files.
 #include <gtest/gtest.h>
 
+#include <regex.h>
+
 #include <ctime>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -301,6 +303,24 @@ std::vector<std::string> crlfLines(const std::string& bytes) {
     return lines;
 }
 
+// Whether the whole line matches the extended regular expression: a time of day in two-digit hours,
+// minutes and seconds, a blank, then exactly the given text.
+bool isTimedLine(const std::string& line, const std::string& text) {
+    std::string pattern = "^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9] ";
+    for (const char c : text) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos)
+            pattern += '\\';
+        pattern += c;
+    }
+    pattern += '$';
+    regex_t expression;
+    if (regcomp(&expression, pattern.c_str(), REG_EXTENDED | REG_NOSUB) != 0)
+        return false;
+    const bool matches = regexec(&expression, line.c_str(), 0, nullptr, 0) == 0;
+    regfree(&expression);
+    return matches;
+}
+
 struct LogFile {
     P<FileStreamFactory> factory = create<FileStreamFactory>();
     managertest::ScopedStreamFactory registration{factory.get()};
@@ -333,20 +353,20 @@ TEST(CTextFileLog, WritesOneStrictlyFormattedUtf8LinePerEntry) {
     EXPECT_NE(bytes.substr(0, 3), "\xEF\xBB\xBF") << "no byte-order mark";
 
     const std::vector<std::string> expected = {
-        R"(\[WARNING\] net: timeout)",
-        R"(\[UNKNOWN\] disc: level seven)",
-        R"(\[INFO\] text: placeholders %COMPONENT% and %TIMESTAMP% stay)",
-        R"(\[ERROR\] xmsgy: msg)",
-        R"(\[INFO\] : no component)",
-        "\\[INFO\\] utf8: Gr\xC3\xBC\xC3\x9F" "e \xE2\x86\x92 \xF0\x9F\x92\xBF",
-        R"(\[DEBUG\] net: now written)",
+        "[WARNING] net: timeout",
+        "[UNKNOWN] disc: level seven",
+        "[INFO] text: placeholders %COMPONENT% and %TIMESTAMP% stay",
+        "[ERROR] xmsgy: msg",
+        "[INFO] : no component",
+        "[INFO] utf8: Gr\xC3\xBC\xC3\x9F" "e \xE2\x86\x92 \xF0\x9F\x92\xBF",
+        "[DEBUG] net: now written",
     };
+    ASSERT_FALSE(isTimedLine("24:00:00 [INFO] x: y", "[INFO] x: y"));  // the matcher itself is strict
+    ASSERT_FALSE(isTimedLine("12:00:00 [INFO] x: yz", "[INFO] x: y"));
     const std::vector<std::string> lines = crlfLines(bytes);
     ASSERT_EQ(lines.size(), expected.size()) << bytes;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::regex line("([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9] " + expected[i]);
-        EXPECT_TRUE(std::regex_match(lines[i], line)) << lines[i];
-    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(isTimedLine(lines[i], expected[i])) << lines[i];
 }
 
 TEST(CTextFileLog, WritesAGivenTimeAsItsLocalTimeOfDay) {
@@ -411,6 +431,6 @@ TEST(CTextFileLog, AsASinkOfTheManagerWritesWhatTheManagerPassesOn) {
     manager.reset();  // releases the log, which flushes and closes the file
     const std::vector<std::string> lines = crlfLines(readFile(file.path));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\d\d:\d\d:\d\d \[DEBUG\] burn: speed 8x)"))) << lines[0];
+    EXPECT_TRUE(isTimedLine(lines[0], "[DEBUG] burn: speed 8x")) << lines[0];
     EXPECT_EQ(lines[1], "burn said underrun");
 }

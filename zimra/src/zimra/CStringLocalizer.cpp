@@ -23,6 +23,8 @@ void CStringLocalizer::setFallback(IStringLocalizer* newFallback) {
         auto* chained = dynamic_cast<CStringLocalizer*>(link);
         link = chained ? chained->fallback.get() : nullptr;
     }
+    // Under the lock: a lookup on another thread may be asking the old fallback right now.
+    CScopedLock lock(mutex);
     fallback = newFallback;
 }
 

@@ -77,6 +77,8 @@ String CTextFileLog::levelName(int32_t level) {
 }
 
 void CTextFileLog::setFormat(const String&, const String& newFormat) {
+    // Under the lock: a line being written on another thread still reads the old format.
+    CScopedLock lock(mutex);
     format = newFormat;
 }
 

@@ -1,4 +1,5 @@
 // The creators of the framework services reached through their interfaces, with their default set-up.
+#include "zimra/CFileSystemManager.h"
 #include "zimra/CLogManager.h"
 #include "zimra/CProcessManager.h"
 #include "zimra/CStreamManager.h"
@@ -29,6 +30,12 @@ P<IStringLocalizer>& createSingleton<IStringLocalizer>(P<IStringLocalizer>& out)
 template <>
 P<IProcessManager>& createSingleton<IProcessManager>(P<IProcessManager>& out) {
     out = create<CProcessManager>();
+    return out;
+}
+
+template <>
+P<IFileSystemManager>& createSingleton<IFileSystemManager>(P<IFileSystemManager>& out) {
+    out = create<CFileSystemManager>();
     return out;
 }
 

@@ -63,6 +63,308 @@ public:
     const uint8_t* getData() const override;
     int32_t getByteLength() const override;
 
+    // The text operations; each works on this object's fields alone, so slices inherit them
+    // unchanged.
+    StringPos getPosition(int32_t index) const override;
+    StringPos advance(StringPos pos, int32_t count) const override;
+    uint32_t getNext(StringPos& pos) const override;
+    uint32_t getPrevious(StringPos& pos) const override;
+    uint32_t charAt(int32_t index) const override;
+    uint32_t charAt(StringPos pos) const override;
+    uint32_t getCharAt(int32_t index) const override;
+    uint32_t getCharAt(StringPos pos) const override;
+    int32_t compare(const char16_t* text, StringPos start, int32_t count) const override;
+    int32_t compare(const char16_t* text, int32_t start, int32_t count) const override;
+    int32_t compare(const char* text, StringPos start, int32_t count) const override;
+    int32_t compare(const char* text, int32_t start, int32_t count) const override;
+    int32_t compare(const IString& text, StringPos start, int32_t count) const override;
+    int32_t compare(const IString& text, int32_t start, int32_t count) const override;
+    int32_t compareNoCase(const char16_t* text, StringPos start, int32_t count) const override;
+    int32_t compareNoCase(const char16_t* text, int32_t start, int32_t count) const override;
+    int32_t compareNoCase(const char* text, StringPos start, int32_t count) const override;
+    int32_t compareNoCase(const char* text, int32_t start, int32_t count) const override;
+    int32_t compareNoCase(const IString& text, StringPos start, int32_t count) const override;
+    int32_t compareNoCase(const IString& text, int32_t start, int32_t count) const override;
+    int32_t collate(const char16_t* text) const override;
+    int32_t collate(const char* text) const override;
+    int32_t collate(const IString& text) const override;
+    int32_t collateNoCase(const char16_t* text) const override;
+    int32_t collateNoCase(const char* text) const override;
+    int32_t collateNoCase(const IString& text) const override;
+    bool equals(const char16_t* text, StringPos start, int32_t count) const override;
+    bool equals(const char16_t* text, int32_t start, int32_t count) const override;
+    bool equals(const char* text, StringPos start, int32_t count) const override;
+    bool equals(const char* text, int32_t start, int32_t count) const override;
+    bool equals(const IString& text, StringPos start, int32_t count) const override;
+    bool equals(const IString& text, int32_t start, int32_t count) const override;
+    bool equalsNoCase(const char16_t* text, StringPos start, int32_t count) const override;
+    bool equalsNoCase(const char16_t* text, int32_t start, int32_t count) const override;
+    bool equalsNoCase(const char* text, StringPos start, int32_t count) const override;
+    bool equalsNoCase(const char* text, int32_t start, int32_t count) const override;
+    bool equalsNoCase(const IString& text, StringPos start, int32_t count) const override;
+    bool equalsNoCase(const IString& text, int32_t start, int32_t count) const override;
+    bool matchesAt(const char16_t* text, StringPos start) const override;
+    bool matchesAt(const char16_t* text, int32_t start) const override;
+    bool matchesAt(const char* text, StringPos start) const override;
+    bool matchesAt(const char* text, int32_t start) const override;
+    bool matchesAt(const IString& text, StringPos start) const override;
+    bool matchesAt(const IString& text, int32_t start) const override;
+    bool matchesAtNoCase(const char16_t* text, StringPos start) const override;
+    bool matchesAtNoCase(const char16_t* text, int32_t start) const override;
+    bool matchesAtNoCase(const char* text, StringPos start) const override;
+    bool matchesAtNoCase(const char* text, int32_t start) const override;
+    bool matchesAtNoCase(const IString& text, StringPos start) const override;
+    bool matchesAtNoCase(const IString& text, int32_t start) const override;
+    bool endsWith(const char16_t* text) const override;
+    bool endsWith(const char* text) const override;
+    bool endsWith(const IString& text) const override;
+    bool endsWithNoCase(const char16_t* text) const override;
+    bool endsWithNoCase(const char* text) const override;
+    bool endsWithNoCase(const IString& text) const override;
+    StringPos find(uint32_t ch, StringPos start) const override;
+    StringPos find(uint32_t ch, int32_t start) const override;
+    StringPos find(const char16_t* text, StringPos start) const override;
+    StringPos find(const char16_t* text, int32_t start) const override;
+    StringPos find(const char* text, StringPos start) const override;
+    StringPos find(const char* text, int32_t start) const override;
+    StringPos find(const IString& text, StringPos start) const override;
+    StringPos find(const IString& text, int32_t start) const override;
+    StringPos findNoCase(uint32_t ch, StringPos start) const override;
+    StringPos findNoCase(uint32_t ch, int32_t start) const override;
+    StringPos findNoCase(const char16_t* text, StringPos start) const override;
+    StringPos findNoCase(const char16_t* text, int32_t start) const override;
+    StringPos findNoCase(const char* text, StringPos start) const override;
+    StringPos findNoCase(const char* text, int32_t start) const override;
+    StringPos findNoCase(const IString& text, StringPos start) const override;
+    StringPos findNoCase(const IString& text, int32_t start) const override;
+    StringPos findFirstOf(TTextList<const char16_t*>& list, StringPos start,
+                          int32_t* whichOut) const override;
+    StringPos findFirstOf(TTextList<const char16_t*>& list, int32_t start,
+                          int32_t* whichOut) const override;
+    StringPos findFirstOf(TTextList<const char*>& list, StringPos start,
+                          int32_t* whichOut) const override;
+    StringPos findFirstOf(TTextList<const char*>& list, int32_t start,
+                          int32_t* whichOut) const override;
+    StringPos findFirstOf(TTextList<String>& list, StringPos start,
+                          int32_t* whichOut) const override;
+    StringPos findFirstOf(TTextList<String>& list, int32_t start, int32_t* whichOut) const override;
+    StringPos findFirstOf(TTextRef<char16_t>* set, StringPos start,
+                          int32_t* whichOut) const override;
+    StringPos findFirstOf(TTextRef<char16_t>* set, int32_t start, int32_t* whichOut) const override;
+    StringPos findFirstOf(TTextRef<char>* set, StringPos start, int32_t* whichOut) const override;
+    StringPos findFirstOf(TTextRef<char>* set, int32_t start, int32_t* whichOut) const override;
+    StringPos findFirstOf(TTextRef<char32_t>* set, StringPos start,
+                          int32_t* whichOut) const override;
+    StringPos findFirstOf(TTextRef<char32_t>* set, int32_t start, int32_t* whichOut) const override;
+    StringPos findFirstOfNoCase(TTextList<const char16_t*>& list, StringPos start,
+                                int32_t* whichOut) const override;
+    StringPos findFirstOfNoCase(TTextList<const char16_t*>& list, int32_t start,
+                                int32_t* whichOut) const override;
+    StringPos findFirstOfNoCase(TTextList<const char*>& list, StringPos start,
+                                int32_t* whichOut) const override;
+    StringPos findFirstOfNoCase(TTextList<const char*>& list, int32_t start,
+                                int32_t* whichOut) const override;
+    StringPos findFirstOfNoCase(TTextList<String>& list, StringPos start,
+                                int32_t* whichOut) const override;
+    StringPos findFirstOfNoCase(TTextList<String>& list, int32_t start,
+                                int32_t* whichOut) const override;
+    StringPos findFirstOfNoCase(TTextRef<char16_t>* set, StringPos start,
+                                int32_t* whichOut) const override;
+    StringPos findFirstOfNoCase(TTextRef<char16_t>* set, int32_t start,
+                                int32_t* whichOut) const override;
+    StringPos findFirstOfNoCase(TTextRef<char>* set, StringPos start,
+                                int32_t* whichOut) const override;
+    StringPos findFirstOfNoCase(TTextRef<char>* set, int32_t start,
+                                int32_t* whichOut) const override;
+    StringPos findFirstOfNoCase(TTextRef<char32_t>* set, StringPos start,
+                                int32_t* whichOut) const override;
+    StringPos findFirstOfNoCase(TTextRef<char32_t>* set, int32_t start,
+                                int32_t* whichOut) const override;
+    StringPos findLast(const char16_t* text, StringPos start) const override;
+    StringPos findLast(const char16_t* text, int32_t start) const override;
+    StringPos findLast(const char* text, StringPos start) const override;
+    StringPos findLast(const char* text, int32_t start) const override;
+    StringPos findLast(const IString& text, StringPos start) const override;
+    StringPos findLast(const IString& text, int32_t start) const override;
+    StringPos findLast(uint32_t ch, StringPos start) const override;
+    StringPos findLast(uint32_t ch, int32_t start) const override;
+    StringPos findLastNoCase(const char16_t* text, StringPos start) const override;
+    StringPos findLastNoCase(const char16_t* text, int32_t start) const override;
+    StringPos findLastNoCase(const char* text, StringPos start) const override;
+    StringPos findLastNoCase(const char* text, int32_t start) const override;
+    StringPos findLastNoCase(const IString& text, StringPos start) const override;
+    StringPos findLastNoCase(const IString& text, int32_t start) const override;
+    StringPos findLastNoCase(uint32_t ch, StringPos start) const override;
+    StringPos findLastNoCase(uint32_t ch, int32_t start) const override;
+    StringPos findLastOf(TTextList<const char16_t*>& list, StringPos start,
+                         int32_t* whichOut) const override;
+    StringPos findLastOf(TTextList<const char16_t*>& list, int32_t start,
+                         int32_t* whichOut) const override;
+    StringPos findLastOf(TTextList<const char*>& list, StringPos start,
+                         int32_t* whichOut) const override;
+    StringPos findLastOf(TTextList<const char*>& list, int32_t start,
+                         int32_t* whichOut) const override;
+    StringPos findLastOf(TTextList<String>& list, StringPos start,
+                         int32_t* whichOut) const override;
+    StringPos findLastOf(TTextList<String>& list, int32_t start, int32_t* whichOut) const override;
+    StringPos findLastOf(TTextRef<char16_t>* set, StringPos start,
+                         int32_t* whichOut) const override;
+    StringPos findLastOf(TTextRef<char16_t>* set, int32_t start, int32_t* whichOut) const override;
+    StringPos findLastOf(TTextRef<char>* set, StringPos start, int32_t* whichOut) const override;
+    StringPos findLastOf(TTextRef<char>* set, int32_t start, int32_t* whichOut) const override;
+    StringPos findLastOf(TTextRef<char32_t>* set, StringPos start,
+                         int32_t* whichOut) const override;
+    StringPos findLastOf(TTextRef<char32_t>* set, int32_t start, int32_t* whichOut) const override;
+    StringPos findLastOfNoCase(TTextList<const char16_t*>& list, StringPos start,
+                               int32_t* whichOut) const override;
+    StringPos findLastOfNoCase(TTextList<const char16_t*>& list, int32_t start,
+                               int32_t* whichOut) const override;
+    StringPos findLastOfNoCase(TTextList<const char*>& list, StringPos start,
+                               int32_t* whichOut) const override;
+    StringPos findLastOfNoCase(TTextList<const char*>& list, int32_t start,
+                               int32_t* whichOut) const override;
+    StringPos findLastOfNoCase(TTextList<String>& list, StringPos start,
+                               int32_t* whichOut) const override;
+    StringPos findLastOfNoCase(TTextList<String>& list, int32_t start,
+                               int32_t* whichOut) const override;
+    StringPos findLastOfNoCase(TTextRef<char16_t>* set, StringPos start,
+                               int32_t* whichOut) const override;
+    StringPos findLastOfNoCase(TTextRef<char16_t>* set, int32_t start,
+                               int32_t* whichOut) const override;
+    StringPos findLastOfNoCase(TTextRef<char>* set, StringPos start,
+                               int32_t* whichOut) const override;
+    StringPos findLastOfNoCase(TTextRef<char>* set, int32_t start,
+                               int32_t* whichOut) const override;
+    StringPos findLastOfNoCase(TTextRef<char32_t>* set, StringPos start,
+                               int32_t* whichOut) const override;
+    StringPos findLastOfNoCase(TTextRef<char32_t>* set, int32_t start,
+                               int32_t* whichOut) const override;
+    String slice(StringPos from, StringPos to) const override;
+    String slice(int32_t from, int32_t to) const override;
+    P<IString> append(const char16_t* text) const override;
+    P<IString> append(const char* text) const override;
+    P<IString> append(const IString& text) const override;
+    P<IString> prepend(const char16_t* text) const override;
+    P<IString> prepend(const char* text) const override;
+    P<IString> prepend(const IString& text) const override;
+    P<IString> replaceRange(StringPos start, int32_t count, const char16_t* text) const override;
+    P<IString> replaceRange(int32_t start, int32_t count, const char16_t* text) const override;
+    P<IString> replaceRange(StringPos start, int32_t count, const char* text) const override;
+    P<IString> replaceRange(int32_t start, int32_t count, const char* text) const override;
+    P<IString> replaceRange(StringPos start, int32_t count, const IString& text) const override;
+    P<IString> replaceRange(int32_t start, int32_t count, const IString& text) const override;
+    String nextToken(StringPos& cursor, const char16_t* delimiter) const override;
+    String nextToken(StringPos& cursor, const char* delimiter) const override;
+    String nextToken(StringPos& cursor, const IString& delimiter) const override;
+    String nextToken(StringPos& cursor, uint32_t delimiter) const override;
+    String nextTokenNoCase(StringPos& cursor, const char16_t* delimiter) const override;
+    String nextTokenNoCase(StringPos& cursor, const char* delimiter) const override;
+    String nextTokenNoCase(StringPos& cursor, const IString& delimiter) const override;
+    String nextTokenNoCase(StringPos& cursor, uint32_t delimiter) const override;
+    String nextTokenAtAnyOf(StringPos& cursor, TTextList<const char16_t*>& list,
+                            int32_t* whichOut) const override;
+    String nextTokenAtAnyOf(StringPos& cursor, TTextList<const char*>& list,
+                            int32_t* whichOut) const override;
+    String nextTokenAtAnyOf(StringPos& cursor, TTextList<String>& list,
+                            int32_t* whichOut) const override;
+    String nextTokenAtAnyOf(StringPos& cursor, TTextRef<char16_t>* set,
+                            int32_t* whichOut) const override;
+    String nextTokenAtAnyOf(StringPos& cursor, TTextRef<char>* set,
+                            int32_t* whichOut) const override;
+    String nextTokenAtAnyOf(StringPos& cursor, TTextRef<char32_t>* set,
+                            int32_t* whichOut) const override;
+    String nextTokenAtAnyOfNoCase(StringPos& cursor, TTextList<const char16_t*>& list,
+                                  int32_t* whichOut) const override;
+    String nextTokenAtAnyOfNoCase(StringPos& cursor, TTextList<const char*>& list,
+                                  int32_t* whichOut) const override;
+    String nextTokenAtAnyOfNoCase(StringPos& cursor, TTextList<String>& list,
+                                  int32_t* whichOut) const override;
+    String nextTokenAtAnyOfNoCase(StringPos& cursor, TTextRef<char16_t>* set,
+                                  int32_t* whichOut) const override;
+    String nextTokenAtAnyOfNoCase(StringPos& cursor, TTextRef<char>* set,
+                                  int32_t* whichOut) const override;
+    String nextTokenAtAnyOfNoCase(StringPos& cursor, TTextRef<char32_t>* set,
+                                  int32_t* whichOut) const override;
+    int32_t count(const char16_t* text) const override;
+    int32_t count(const char* text) const override;
+    int32_t count(const IString& text) const override;
+    int32_t count(uint32_t ch) const override;
+    int32_t countNoCase(const char16_t* text) const override;
+    int32_t countNoCase(const char* text) const override;
+    int32_t countNoCase(const IString& text) const override;
+    int32_t countNoCase(uint32_t ch) const override;
+    int32_t countAnyOf(TTextList<const char16_t*>& list) const override;
+    int32_t countAnyOf(TTextList<const char*>& list) const override;
+    int32_t countAnyOf(TTextList<String>& list) const override;
+    int32_t countAnyCharOf(TTextRef<char16_t>* set) const override;
+    int32_t countAnyCharOf(TTextRef<char>* set) const override;
+    int32_t countAnyCharOf(TTextRef<char32_t>* set) const override;
+    int32_t countAnyOfNoCase(TTextList<const char16_t*>& list) const override;
+    int32_t countAnyOfNoCase(TTextList<const char*>& list) const override;
+    int32_t countAnyOfNoCase(TTextList<String>& list) const override;
+    int32_t countAnyCharOfNoCase(TTextRef<char16_t>* set) const override;
+    int32_t countAnyCharOfNoCase(TTextRef<char>* set) const override;
+    int32_t countAnyCharOfNoCase(TTextRef<char32_t>* set) const override;
+    P<IString> trim(uint32_t ch) const override;
+    P<IString> trimNoCase(uint32_t ch) const override;
+    P<IString> trimStart(uint32_t ch) const override;
+    P<IString> trimStartNoCase(uint32_t ch) const override;
+    P<IString> trimEnd(uint32_t ch) const override;
+    P<IString> trimEndNoCase(uint32_t ch) const override;
+    P<IString> trim(TTextRef<char16_t>* set) const override;
+    P<IString> trim(TTextRef<char>* set) const override;
+    P<IString> trim(TTextRef<char32_t>* set) const override;
+    P<IString> trimNoCase(TTextRef<char16_t>* set) const override;
+    P<IString> trimNoCase(TTextRef<char>* set) const override;
+    P<IString> trimNoCase(TTextRef<char32_t>* set) const override;
+    P<IString> trimStart(TTextRef<char16_t>* set) const override;
+    P<IString> trimStart(TTextRef<char>* set) const override;
+    P<IString> trimStart(TTextRef<char32_t>* set) const override;
+    P<IString> trimStartNoCase(TTextRef<char16_t>* set) const override;
+    P<IString> trimStartNoCase(TTextRef<char>* set) const override;
+    P<IString> trimStartNoCase(TTextRef<char32_t>* set) const override;
+    P<IString> trimEnd(TTextRef<char16_t>* set) const override;
+    P<IString> trimEnd(TTextRef<char>* set) const override;
+    P<IString> trimEnd(TTextRef<char32_t>* set) const override;
+    P<IString> trimEndNoCase(TTextRef<char16_t>* set) const override;
+    P<IString> trimEndNoCase(TTextRef<char>* set) const override;
+    P<IString> trimEndNoCase(TTextRef<char32_t>* set) const override;
+    P<IString> replaceAll(const char16_t* find, const char16_t* replacement) const override;
+    P<IString> replaceAll(const char* find, const char* replacement) const override;
+    P<IString> replaceAll(const IString& find, const IString& replacement) const override;
+    P<IString> replaceAll(uint32_t find, uint32_t replacement) const override;
+    P<IString> replaceAllNoCase(const char16_t* find, const char16_t* replacement) const override;
+    P<IString> replaceAllNoCase(const char* find, const char* replacement) const override;
+    P<IString> replaceAllNoCase(const IString& find, const IString& replacement) const override;
+    P<IString> replaceAllNoCase(uint32_t find, uint32_t replacement) const override;
+    P<IString> replaceAnyOf(TTextList<const char16_t*>& list,
+                            const char16_t* replacement) const override;
+    P<IString> replaceAnyOf(TTextList<const char*>& list, const char* replacement) const override;
+    P<IString> replaceAnyOf(TTextList<String>& list, const IString& replacement) const override;
+    P<IString> replaceAnyCharOf(TTextRef<char16_t>* set, const IString& replacement) const override;
+    P<IString> replaceAnyCharOf(TTextRef<char>* set, const IString& replacement) const override;
+    P<IString> replaceAnyCharOf(TTextRef<char32_t>* set, const IString& replacement) const override;
+    P<IString> replaceAnyCharOf(TTextRef<char16_t>* set, uint32_t replacement) const override;
+    P<IString> replaceAnyCharOf(TTextRef<char>* set, uint32_t replacement) const override;
+    P<IString> replaceAnyCharOf(TTextRef<char32_t>* set, uint32_t replacement) const override;
+    P<IString> replaceAnyOfNoCase(TTextList<const char16_t*>& list,
+                                  const char16_t* replacement) const override;
+    P<IString> replaceAnyOfNoCase(TTextList<const char*>& list,
+                                  const char* replacement) const override;
+    P<IString> replaceAnyOfNoCase(TTextList<String>& list,
+                                  const IString& replacement) const override;
+    P<IString> replaceAnyCharOfNoCase(TTextRef<char16_t>* set,
+                                      const IString& replacement) const override;
+    P<IString> replaceAnyCharOfNoCase(TTextRef<char>* set,
+                                      const IString& replacement) const override;
+    P<IString> replaceAnyCharOfNoCase(TTextRef<char32_t>* set,
+                                      const IString& replacement) const override;
+    P<IString> replaceAnyCharOfNoCase(TTextRef<char16_t>* set, uint32_t replacement) const override;
+    P<IString> replaceAnyCharOfNoCase(TTextRef<char>* set, uint32_t replacement) const override;
+    P<IString> replaceAnyCharOfNoCase(TTextRef<char32_t>* set, uint32_t replacement) const override;
+    P<IString> toLower() const override;
+    P<IString> toUpper() const override;
+
     // Another string: by code points (-1, 0, 1). Anything else: by type name, and never equal.
     int32_t compareTo(const IBase* other) const override;
 

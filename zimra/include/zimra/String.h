@@ -62,6 +62,39 @@ public:
     String& operator=(const IString* other) noexcept;
     String& operator=(P<IString>&& other) noexcept;
 
+    // Short forms of the string operations, each handing back the operation's new string.
+    String operator+(const char16_t* text) const { return String(impl->append(text)); }
+    String operator+(const String& text) const { return String(impl->append(*text)); }
+    // Latin-1 or UTF-16 text appended; this handle then holds the result.
+    String& operator+=(const char* text) {
+        impl = impl->append(text);
+        return *this;
+    }
+    String& operator+=(const char16_t* text) {
+        impl = impl->append(text);
+        return *this;
+    }
+    String replaceAll(const String& find, const String& replacement) const {
+        return String(impl->replaceAll(*find, *replacement));
+    }
+    String replaceAll(const char* find, const char* replacement) const {
+        return String(impl->replaceAll(find, replacement));
+    }
+
+    // Integers read from text in a radix from 2 to 36: an optional sign (signed forms only), then
+    // digits 0-9 and letters a-z or A-Z, and nothing else, not even blanks. Overflow wraps. Any
+    // other text raises CParseError "Error parsing integer."; the forms with a default return it
+    // instead.
+    static int32_t parseInt(const String& text, int radix = 10);
+    static int32_t parseInt(const String& text, int32_t defaultValue, int radix);
+    static uint32_t parseUInt(const String& text, int radix = 10);
+    static int64_t parseInt64(const String& text, int radix = 10);
+    static int64_t parseInt64(const String& text, int64_t defaultValue, int radix);
+    static uint64_t parseUInt64(const String& text, int radix = 10);
+    // Decimal text.
+    static String fromInt(int32_t value);
+    static String fromInt(int64_t value);
+
     IString* operator->() const noexcept { return impl.get(); }
     IString& operator*() const noexcept { return *impl; }
     IString* get() const noexcept { return impl.get(); }
@@ -77,6 +110,9 @@ private:
 
     P<IString> impl;
 };
+
+// A Latin-1 text with a string after it.
+inline String operator+(const char* text, const String& tail) { return String(tail->prepend(text)); }
 
 // The end of a list of Strings given with a count of -1.
 inline bool isListEnd(const String& item) { return item->isNull(); }

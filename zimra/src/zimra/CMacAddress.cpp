@@ -43,7 +43,7 @@ void CMacAddress::parse(const String& text) {
     };
     uint8_t parsed[6] = {};
     if (units.size() == 17) {
-        char16_t separator;
+        char16_t separator = u':';
         if (units.find(u'-') != std::u16string::npos)
             separator = u'-';
         else if (units.find(u':') != std::u16string::npos)

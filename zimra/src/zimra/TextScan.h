@@ -67,8 +67,8 @@ inline void scanUtf8Range(const uint8_t* data, int32_t length, int32_t& in, int3
                 const uint8_t b2 = data[in + 2];
                 const uint32_t cp =
                     (uint32_t(lead & 0x0F) << 12) | (uint32_t(b1 & 0x3F) << 6) | (b2 & 0x3Fu);
-                if (codec::isContinuationByte(b1) & codec::isContinuationByte(b2) &
-                    (cp >= 0x800u) & ((cp & 0xF800u) != 0xD800u)) {
+                if (codec::isContinuationByte(b1) && codec::isContinuationByte(b2) &&
+                    cp >= 0x800u && (cp & 0xF800u) != 0xD800u) {
                     onChar(cp);
                     in += 3;
                     continue;

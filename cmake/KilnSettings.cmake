@@ -41,6 +41,12 @@ include(GoogleTest)
 # Warnings apply to our own code only, never to third-party headers.
 function(kiln_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # g++ 12 reports restrict and string-overflow warnings at -O3 on std::basic_string code that is
+  # fine; they stay visible but do not stop a Release build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE
+      "$<$<CONFIG:Release>:-Wno-error=restrict;-Wno-error=stringop-overflow>")
+  endif()
 endfunction()
 
 # kiln_add_module(NAME SOURCES ... [DEPENDS targets...])

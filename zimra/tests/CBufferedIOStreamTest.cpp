@@ -6,6 +6,7 @@
 #include "zimra/CBufferedIOStream.h"
 #include "zimra/CEndOfStreamError.h"
 #include "zimra/CMemoryBlock.h"
+#include "zimra/CMemoryManager.h"
 #include "zimra/Create.h"
 
 #include "StreamTestSupport.h"
@@ -33,6 +34,20 @@ TEST(CBufferedIOStream, ReadsWhatWasWrittenInOrder) {
     EXPECT_EQ(read(*stream, 10), "efgh");
     EXPECT_EQ(read(*stream, 10), "");
     EXPECT_FALSE(stream->isEndOfStream());  // open: more may come
+}
+
+TEST(CBufferedIOStream, BlocksReadPastGoBackToThePool) {
+    P<CMemoryManager> pool = create<CMemoryManager>(30);
+    P<CBufferedIOStream> stream = create<CBufferedIOStream>(P<IMemoryManager>(pool));
+    stream->writeFully("0123456789", 10);
+    EXPECT_EQ(pool->getCachedTotal(), 0u);
+    EXPECT_EQ(read(*stream, 9), "012345678");
+    EXPECT_EQ(pool->getCachedTotal(), 0u);  // the block is still queued
+    EXPECT_EQ(read(*stream, 1), "9");
+    EXPECT_GT(pool->getCachedTotal(), 0u);
+    stream->writeFully("abcdefghij", 10);  // the pooled block serves the next write of its size class
+    EXPECT_EQ(pool->getCachedTotal(), 0u);
+    EXPECT_EQ(read(*stream, 10), "abcdefghij");
 }
 
 TEST(CBufferedIOStream, QueuesGivenBlocksWithoutCopying) {

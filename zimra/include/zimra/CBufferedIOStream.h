@@ -7,16 +7,21 @@
 #include "zimra/CObject.h"
 #include "zimra/IInStream.h"
 #include "zimra/IMemoryBlock.h"
+#include "zimra/IMemoryManager.h"
 #include "zimra/IOutStream.h"
 
 namespace zimra {
 
-// Each write becomes one memory block; reads consume blocks from the front. Closing only changes what
+// Each write becomes one pooled memory block of exactly the written size; reads consume blocks from the front,
+// and a block read past goes back to its pool. Closing only changes what
 // isClosed and isEndOfStream answer: queued bytes stay readable, and nothing checks the open flag. No lock:
 // a producer and a consumer on different threads serialise their calls themselves.
 class CBufferedIOStream : public CObject, public virtual IInStream, public virtual IOutStream {
 public:
+    // With a pool of its own.
     CBufferedIOStream();
+    // With the given pool, or one of its own when it is null.
+    explicit CBufferedIOStream(const P<IMemoryManager>& memoryManager);
     ~CBufferedIOStream() override;
 
     // Always 0.
@@ -54,6 +59,7 @@ private:
     int64_t available = 0;
     int32_t frontOffset = 0;
     std::deque<P<IMemoryBlock>> queue;
+    P<IMemoryManager> memoryManager;
 };
 
 }  // namespace zimra

@@ -6,12 +6,15 @@
 
 #include "zimra/CEndOfStreamError.h"
 #include "zimra/CInvalidArgError.h"
-#include "zimra/CMemoryBlock.h"
+#include "zimra/CMemoryManager.h"
 #include "zimra/Create.h"
 
 namespace zimra {
 
-CBufferedIOStream::CBufferedIOStream() = default;
+CBufferedIOStream::CBufferedIOStream() : CBufferedIOStream(nullptr) {}
+
+CBufferedIOStream::CBufferedIOStream(const P<IMemoryManager>& given)
+    : memoryManager(given ? given : P<IMemoryManager>(create<CMemoryManager>(CMemoryManager::kMaxBucketCount))) {}
 CBufferedIOStream::~CBufferedIOStream() = default;
 
 int64_t CBufferedIOStream::getPosition() { return 0; }
@@ -73,7 +76,9 @@ void CBufferedIOStream::writeFully(const void* source, int32_t n) {
         throw CInvalidArgError(String("n"), String());
     if (n == 0)
         return;
-    queue.push_back(create<CMemoryBlock>(n, source));
+    P<IMemoryBlock> block = memoryManager->createMemoryBlock(n);
+    std::memcpy(block->getData(), source, static_cast<size_t>(n));
+    queue.push_back(std::move(block));
     available += n;
 }
 

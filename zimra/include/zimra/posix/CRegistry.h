@@ -102,6 +102,8 @@ private:
                                   const std::string& why) const;
     void checkWritable(const std::string& keyPath) const;
     void checkAlive(int64_t id, const std::string& keyPath);
+    // The names a one-column query over the key's rows gives, in its order.
+    std::vector<String> listNames(int64_t id, const std::string& keyPath, const char* sql);
     std::string describe(const std::string& keyPath) const;
 
     std::filesystem::path file;

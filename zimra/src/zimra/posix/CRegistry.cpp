@@ -436,32 +436,26 @@ std::optional<CRegistry::Lookup> CRegistry::findKey(int64_t id, const std::strin
     return found;
 }
 
-std::vector<String> CRegistry::listSubKeys(int64_t id, const std::string& keyPath) {
+std::vector<String> CRegistry::listNames(int64_t id, const std::string& keyPath, const char* sql) {
     std::lock_guard guard(lock);
     std::vector<String> names;
     if (!db)
         return names;
     Transaction transaction(*this, false);
     checkAlive(id, keyPath);
-    Statement statement(*this, "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold, name");
+    Statement statement(*this, sql);
     statement.bind(1, id);
     while (statement.step())
         names.push_back(stringOf(statement.columnText(0)));
     return names;
 }
 
+std::vector<String> CRegistry::listSubKeys(int64_t id, const std::string& keyPath) {
+    return listNames(id, keyPath, "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold, name");
+}
+
 std::vector<String> CRegistry::listValues(int64_t id, const std::string& keyPath) {
-    std::lock_guard guard(lock);
-    std::vector<String> names;
-    if (!db)
-        return names;
-    Transaction transaction(*this, false);
-    checkAlive(id, keyPath);
-    Statement statement(*this, "SELECT name FROM key_values WHERE key = ?1 ORDER BY rowid");
-    statement.bind(1, id);
-    while (statement.step())
-        names.push_back(stringOf(statement.columnText(0)));
-    return names;
+    return listNames(id, keyPath, "SELECT name FROM key_values WHERE key = ?1 ORDER BY rowid");
 }
 
 std::optional<uint32_t> CRegistry::readValueType(int64_t id, const std::string& keyPath,

@@ -23,6 +23,21 @@ int compareBytes(const std::string& a, const std::string& b) {
 }
 
 std::uint64_t fileSize(CISONode* node) { return static_cast<CISOFile*>(node)->getSize(); }
+
+// A child with the identifier the table's name converter gives it.
+Table::Item namedItem(vexa::INameConverter* converter, CISONode* node) {
+    Table::Item item;
+    item.node = node;
+    item.isFile = node->isFileNode();
+    const std::int32_t kind = item.isFile ? vexa::namekind::File : vexa::namekind::Directory;
+    const auto key = reinterpret_cast<vexa::NameKey>(node);
+    const std::int32_t length = converter->getConvertedLength(key, node->name(), kind);
+    if (length > 0) {
+        item.identifier.resize(static_cast<std::size_t>(length));
+        converter->convertName(key, item.identifier.data(), length, node->name(), kind);
+    }
+    return item;
+}
 }  // namespace
 
 Table::~CISODirectoryRecordTable() {
@@ -60,16 +75,7 @@ void Table::collectChildren(vexa::INameConverter* converter, std::vector<Item>& 
     for (const auto& child : m_directory->children()) {
         if (!child || (directoriesOnly && child->isFileNode()))
             continue;
-        Item item;
-        item.node = child.get();
-        item.isFile = child->isFileNode();
-        const std::int32_t kind = item.isFile ? vexa::namekind::File : vexa::namekind::Directory;
-        const auto key = reinterpret_cast<vexa::NameKey>(item.node);
-        const std::int32_t length = converter->getConvertedLength(key, item.node->name(), kind);
-        if (length > 0) {
-            item.identifier.resize(static_cast<std::size_t>(length));
-            converter->convertName(key, item.identifier.data(), length, item.node->name(), kind);
-        }
+        Item item = namedItem(converter, child.get());
         const char* id = item.identifier.data();
         const auto idLength = static_cast<std::int32_t>(item.identifier.size());
         iso::basePart(id, idLength, &item.name);
@@ -94,16 +100,7 @@ void CISOVolume::CISOJolietDirectoryRecordTable::collectChildren(vexa::INameConv
     for (const auto& child : m_directory->children()) {
         if (!child || (directoriesOnly && child->isFileNode()))
             continue;
-        Item item;
-        item.node = child.get();
-        item.isFile = child->isFileNode();
-        const std::int32_t kind = item.isFile ? vexa::namekind::File : vexa::namekind::Directory;
-        const auto key = reinterpret_cast<vexa::NameKey>(item.node);
-        const std::int32_t length = converter->getConvertedLength(key, item.node->name(), kind);
-        if (length > 0) {
-            item.identifier.resize(static_cast<std::size_t>(length));
-            converter->convertName(key, item.identifier.data(), length, item.node->name(), kind);
-        }
+        Item item = namedItem(converter, child.get());
         items.push_back(std::move(item));
     }
     std::stable_sort(items.begin(), items.end(),

@@ -416,3 +416,14 @@ TEST(CDiskStreamFactory, HandsOutTheAskedInterfaceOverTheMatchingDiskStream) {
     EXPECT_THROW(factory->tryCreateOutStream(uri, 7, 1, false), CInvalidArgError);
     EXPECT_THROW(factory->tryCreateInStream(fileURI(file.string() + ".missing"), 1), CFileNotFoundError);
 }
+
+TEST(CDiskStreamFactory, TheStreamManagerOpensPlainPathsAndFileURIsThroughIt) {
+    const fs::path file = kiln::test::makeTempDir() / "managed.txt";
+    P<IStreamManager> manager = get<IStreamManager>();
+    P<IOutStream> out = manager->createOutStream(uriOf(file.string()), 0, 2, false);
+    out->writeFully("through the manager", 19);
+    out->close();
+    P<IInStream> in = manager->createInStream(fileURI(file), 1);
+    EXPECT_EQ(readAll(*in), "through the manager");
+    EXPECT_THROW(manager->createInStream(fileURI(file.string() + ".missing"), 1), CFileNotFoundError);
+}

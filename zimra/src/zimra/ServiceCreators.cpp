@@ -6,6 +6,7 @@
 #include "zimra/CStringLocalizer.h"
 #include "zimra/CValueStoreManager.h"
 #include "zimra/Create.h"
+#include "zimra/posix/CDiskStreamFactory.h"
 
 namespace zimra {
 
@@ -17,7 +18,10 @@ P<ILogManager>& createSingleton<ILogManager>(P<ILogManager>& out) {
 
 template <>
 P<IStreamManager>& createSingleton<IStreamManager>(P<IStreamManager>& out) {
-    out = create<CStreamManager>();
+    P<CStreamManager> manager = create<CStreamManager>();
+    // Local files first, so plain paths and "file" URIs work from the start.
+    manager->addStreamFactory(P<IStreamFactory>(create<posix::CDiskStreamFactory>()).get());
+    out = manager;
     return out;
 }
 

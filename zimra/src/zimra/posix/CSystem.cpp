@@ -1,15 +1,374 @@
-// The system service of this platform: the operating system from uname and os-release, the host machine.
+// The system service of this platform: its construction, the work step and work loop of the system's
+// thread, the sub-system registry, and the operating system from uname and os-release.
 #include "zimra/posix/CSystem.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 #include "zimra/CException.h"
-#include "zimra/StringConversion.h"
+#include "zimra/CGlobalObjFactory.h"
+#include "zimra/CNoSuchObjectError.h"
+#include "zimra/CScopedLock.h"
 #include "zimra/Create.h"
+#include "zimra/IMutexFactory.h"
+#include "zimra/StringConversion.h"
+#include "zimra/posix/CThreadImpl.h"
 
 namespace zimra::posix {
+
+// ---------------------------------------------------------------------------------------------------------
+// Construction and destruction
+
+namespace {
+
+// The program file as a "file" URI; the empty URI when /proc does not tell.
+P<CURI> readExecutableURI() {
+    std::string buffer(1000, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0)
+            return create<CURI>();
+        if (static_cast<size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<size_t>(length));
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    const String path = fromUTF8(buffer.c_str(), static_cast<int32_t>(buffer.size()));
+    return create<CURI>(String("file"), path, String(""), String(), String(), String(), String());
+}
+
+// Unlocks on the way out of a scope whose lock was taken by hand, and only if it is still held.
+class CLockHolder {
+public:
+    explicit CLockHolder(IMutex* mutex) : mutex(mutex) { mutex->lock(); }
+    ~CLockHolder() {
+        if (held)
+            mutex->unlock();
+    }
+    CLockHolder(const CLockHolder&) = delete;
+    CLockHolder& operator=(const CLockHolder&) = delete;
+    void lock() {
+        mutex->lock();
+        held = true;
+    }
+    void unlock() {
+        held = false;
+        mutex->unlock();
+    }
+
+private:
+    IMutex* mutex;
+    bool held = true;
+};
+
+}  // namespace
+
+CSystem::CSystem()
+    : m_lock(createMutex()),
+      loop(CEventLoop::forCurrentThread()),
+      intervalSource(create<CWorkerManager>()),
+      subSystems(create<CPartitionedBucket>()),
+      lineSeparator("\r\n") {
+    startTimerLocked();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    executableURI = readExecutableURI();
+}
+
+CSystem::~CSystem() {
+    {
+        CScopedLock lock(m_lock);
+        stopTimerLocked();
+        while (!workerWalk.empty()) {
+            const P<IWorker> worker(workerWalk.front().get());
+            CScopedLock again(m_lock);
+            removeWorker(worker.get());
+        }
+    }
+    afterWorkDelegates.clear();
+    actions.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The timer of the work step
+
+int32_t CSystem::timerPeriodFor(int32_t interval) {
+    if (interval == 0)
+        return 100;
+    return interval < 20 ? 20 : interval;
+}
+
+void CSystem::startTimerLocked() {
+    if (timerId != 0)
+        return;
+    // The tick finds the system through the loop's timer, which the destructor removes first.
+    timerId = loop->addTimer(timerPeriodFor(CWorkerManager::getInterval()), [this] { work(); });
+}
+
+void CSystem::stopTimerLocked() {
+    if (timerId == 0)
+        return;
+    loop->removeTimer(timerId);
+    timerId = 0;
+}
+
+void CSystem::setTimerEnabled(bool enabled) {
+    CScopedLock lock(m_lock);
+    stopTimerLocked();
+    timerEnabled = enabled;
+    if (enabled)
+        startTimerLocked();
+}
+
+void CSystem::recomputeInterval() {
+    CScopedLock lock(m_lock);
+    CWorkerManager::recomputeInterval();
+    if (timerId != 0)
+        loop->setTimerPeriod(timerId, timerPeriodFor(CWorkerManager::getInterval()));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Workers
+
+int32_t CSystem::getInterval() {
+    CScopedLock lock(m_lock);
+    return intervalSource->getInterval();
+}
+
+void CSystem::attachManager(IWorkerManager* manager) {
+    CScopedLock lock(m_lock);
+    intervalSource->attachManager(manager);
+}
+
+void CSystem::detachManager(IWorkerManager* manager) {
+    CScopedLock lock(m_lock);
+    intervalSource->detachManager(manager);
+}
+
+void CSystem::addWorker(IWorker* worker) {
+    CScopedLock lock(m_lock);
+    workerWalk.emplace_back(worker, false);
+    CWorkerManager::addWorker(worker);
+}
+
+void CSystem::addOwnedWorker(IWorker* worker) {
+    CScopedLock lock(m_lock);
+    workerWalk.emplace_back(worker, true);
+    CWorkerManager::addOwnedWorker(worker);
+}
+
+void CSystem::removeWorker(IWorker* worker) {
+    CScopedLock lock(m_lock);
+    const P<IWorker> keep(worker);
+    CWorkerManager::removeWorker(worker);
+    for (auto it = workerWalk.begin(); it != workerWalk.end(); ++it) {
+        if (it->get() == worker) {
+            const PFrail<IWorker> removed = *it;
+            workerWalk.erase(it);
+            break;
+        }
+    }
+}
+
+void CSystem::updateInterval(IWorker* worker) {
+    CScopedLock lock(m_lock);
+    CWorkerManager::updateInterval(worker);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The work step and the work loop
+
+void CSystem::handleMessage(const CEventLoop::Message& message) {
+    if (message.quit)
+        requestExit();
+    CEventLoop::dispatch(message);
+}
+
+int32_t CSystem::pumpMessages() {
+    // Only the system's thread sees its messages, as a thread sees only its own message queue.
+    if (!loop->isOwnerThread())
+        return 0;
+    int32_t count = 0;
+    CEventLoop::Message message;
+    while (loop->peek(message)) {
+        handleMessage(message);
+        ++count;
+    }
+    return count;
+}
+
+void CSystem::work() {
+    CLockHolder lock(m_lock.get());
+    // Newest first; a worker may add or remove workers, positions beyond the shortened list are skipped.
+    for (size_t i = workerWalk.size(); i-- > 0;) {
+        if (i >= workerWalk.size())
+            continue;
+        const P<IWorker> worker(workerWalk[i].get());
+        lock.unlock();
+        if (worker)
+            worker->work();
+        lock.lock();
+    }
+    lock.unlock();
+
+    int32_t count = pumpMessages();
+
+    lock.lock();
+    while (!actions.empty()) {
+        const P<IAction> action = actions.front();
+        actions.erase(actions.begin());
+        lock.unlock();
+        if (action)
+            action->run();
+        ++count;
+        lock.lock();
+    }
+    if (count > 0)
+        afterWorkDelegates.call();
+}
+
+void CSystem::run() {
+    CLockHolder lock(m_lock.get());
+    while (!exitRequested) {
+        const bool idlePhase = !afterWorkDelegates.isEmpty() || !workLoopListeners.isEmpty();
+        lock.unlock();
+        bool dispatched = false;
+        CEventLoop::Message message;
+        if (idlePhase) {
+            if (loop->peek(message)) {
+                handleMessage(message);
+                dispatched = true;
+            } else {
+                lock.lock();
+                afterWorkDelegates.call();
+                P<IFrailEnum> listeners = workLoopListeners.createEnum();
+                while (listeners->hasMoreElements()) {
+                    const P<IWorkLoopListener> listener(
+                        TFrailArray<IWorkLoopListener>::getListener(listeners->next()));
+                    if (listener)
+                        listener->onWorkLoopIdle();
+                }
+                lock.unlock();
+            }
+        }
+        if (!dispatched) {
+            loop->wait(message);
+            handleMessage(message);
+        }
+        lock.lock();
+    }
+}
+
+void CSystem::waitAndDispatchMessage() {
+    CEventLoop::Message message;
+    loop->wait(message);
+    handleMessage(message);
+}
+
+bool CSystem::dispatchPendingMessage() {
+    CEventLoop::Message message;
+    if (!loop->peek(message))
+        return false;
+    handleMessage(message);
+    return true;
+}
+
+void CSystem::queueAction(const P<IAction>& action) {
+    CScopedLock lock(m_lock);
+    actions.push_back(action);
+}
+
+void CSystem::requestExit() {
+    CScopedLock lock(m_lock);
+    exitRequested.exchange(true);
+    // Wakes a wait of the work loop; without the timer there is nothing that would deliver it.
+    if (timerId != 0)
+        loop->post(nullptr);
+}
+
+bool CSystem::isExitRequested() {
+    CScopedLock lock(m_lock);
+    return exitRequested;
+}
+
+void CSystem::addWorkLoopListener(IWorkLoopListener* listener) {
+    CScopedLock lock(m_lock);
+    workLoopListeners.add(listener, false);
+}
+
+void CSystem::addOwnedWorkLoopListener(IWorkLoopListener* listener) {
+    CScopedLock lock(m_lock);
+    workLoopListeners.add(listener, true);
+}
+
+bool CSystem::removeWorkLoopListener(IWorkLoopListener* listener) {
+    CScopedLock lock(m_lock);
+    return workLoopListeners.remove(listener);
+}
+
+CDelegateList& CSystem::getAfterWorkDelegates() { return afterWorkDelegates; }
+
+// ---------------------------------------------------------------------------------------------------------
+// Sub systems, user state and the process
+
+void CSystem::registerSubSystem(const String& type, const P<IBase>& object) {
+    CScopedLock lock(m_lock);
+    subSystems->add(type, object);
+}
+
+bool CSystem::unregisterSubSystem(const String& type, const IBase* object) {
+    CScopedLock lock(m_lock);
+    return subSystems->remove(type, object);
+}
+
+P<IBase> CSystem::getSubSystem(const String& type) {
+    CScopedLock lock(m_lock);
+    P<IBase> found = findSubSystem(type);
+    if (!found)
+        throw CNoSuchObjectError(String("No sub system of type ") + type + String(" was found."));
+    return found;
+}
+
+P<IBase> CSystem::findSubSystem(const String& type) {
+    CScopedLock lock(m_lock);
+    P<IEnum> objects = subSystems->getEnum(type);
+    if (objects && objects->hasMoreElements())
+        return objects->next();
+    return P<IBase>();
+}
+
+P<IEnum> CSystem::getSubSystems(const String& type) {
+    CScopedLock lock(m_lock);
+    return subSystems->getEnum(type);
+}
+
+void CSystem::setUserState(int32_t state) {
+    CScopedLock lock(m_lock);
+    userState = state;
+}
+
+int32_t CSystem::getUserState() {
+    CScopedLock lock(m_lock);
+    return userState;
+}
+
+uint32_t CSystem::getProcessId() { return static_cast<uint32_t>(getpid()); }
+
+P<CURI> CSystem::getExecutableURI() { return create<CURI>(*executableURI); }
+
+String CSystem::getLineSeparator() { return lineSeparator; }
+
+P<IThread> CSystem::createThread(const P<IRunnable>& runnable) { return create<CThreadImpl>(runnable); }
+
+// ---------------------------------------------------------------------------------------------------------
+// The operating system
+
+P<COSVersionInfo> CSystem::getOSVersion() { return getOSVersionInfo(); }
+
 
 namespace {
 
@@ -140,3 +499,13 @@ P<CHostSystemInfo> CSystem::getHostSystemInfo() {
 }
 
 }  // namespace zimra::posix
+
+namespace zimra {
+
+template <>
+P<ISystem>& createSingleton<ISystem>(P<ISystem>& out) {
+    out = create<posix::CSystem>();
+    return out;
+}
+
+}  // namespace zimra

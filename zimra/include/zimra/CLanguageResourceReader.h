@@ -24,6 +24,10 @@ public:
     // it was. loadHeader leaves the entry table empty; load also reads every string table.
     void loadHeader(chf::IStream* stream);
     void load(chf::IStream* stream);
+    // The same for the language file at a local path, opened for reading through the stream manager;
+    // opening errors are the stream manager's (CFileNotFoundError ...).
+    void loadHeader(const String& path);
+    void load(const String& path);
 
     // Missing texts are given as empty texts.
     const String& getLanguageTag() const { return languageTag_; }

@@ -9,6 +9,7 @@
 #include "zimra/StringConversion.h"
 #include "zimra/chf/CChunkFile.h"
 #include "zimra/chf/CChunkFileError.h"
+#include "zimra/chf/CZimraFileStream.h"
 
 namespace zimra {
 
@@ -272,6 +273,16 @@ void CLanguageResourceReader::load(chf::IStream* stream) {
     CLanguageResourceReader loaded;
     LanguageFileParser::parse(stream, true, loaded);
     *this = std::move(loaded);
+}
+
+void CLanguageResourceReader::loadHeader(const String& path) {
+    Ref<chf::CZimraFileStream> stream(new chf::CZimraFileStream(path, chf::CZimraFileStream::kRead));
+    loadHeader(stream.get());
+}
+
+void CLanguageResourceReader::load(const String& path) {
+    Ref<chf::CZimraFileStream> stream(new chf::CZimraFileStream(path, chf::CZimraFileStream::kRead));
+    load(stream.get());
 }
 
 String CLanguageResourceReader::getAuthor() const {

@@ -1,0 +1,89 @@
+// Chunk-file stream over a framework file stream: opening a path through the stream manager.
+#include "zimra/chf/CZimraFileStream.h"
+
+#include <cstdint>
+
+#include "zimra/CGlobalObjFactory.h"
+#include "zimra/CInvalidArgError.h"
+#include "zimra/CURI.h"
+#include "zimra/IStreamFactory.h"
+#include "zimra/IStreamManager.h"
+#include "zimra/chf/CChunkFileError.h"
+
+namespace chf {
+
+namespace {
+
+// Absolute paths become "file" URIs; relative ones stay without a scheme, which the disk streams take
+// relative to the working folder. The parts are escaped, so the decoded path is the path itself.
+zimra::CURI uriOfPath(const zimra::String& path) {
+    const bool absolute = !path->isEmpty() && path->charAt(0) == u'/';
+    return zimra::CURI(absolute ? zimra::String("file") : zimra::String(), path, zimra::String(),
+                       zimra::String(), zimra::String(), zimra::String(), zimra::String());
+}
+
+}  // namespace
+
+CZimraFileStream::CZimraFileStream(const zimra::String& path, int mode) {
+    const zimra::CURI uri = uriOfPath(path);
+    zimra::P<zimra::IStreamManager> manager = zimra::get<zimra::IStreamManager>();
+    if (mode == kRead) {
+        reading_ = manager->createSeekableInStream(uri, zimra::IStreamFactory::kShareRead);
+    } else if (mode == kReadWrite) {
+        writing_ = manager->createSeekableIOStream(uri, zimra::IStreamFactory::kShareRead,
+                                                   zimra::IStreamFactory::kOpenAlways, false);
+    } else {
+        throw zimra::CInvalidArgError(zimra::String("mode"), zimra::String("CZimraFileStream"));
+    }
+}
+
+CZimraFileStream::~CZimraFileStream() = default;
+
+std::uint64_t CZimraFileStream::getPosition() {
+    const std::int64_t position = writing_ ? writing_->getPosition() : reading_->getPosition();
+    if (position < 0)
+        raise(2);
+    return static_cast<std::uint64_t>(position);
+}
+
+std::uint64_t CZimraFileStream::getSize() {
+    const std::int64_t size = writing_ ? writing_->getSize() : reading_->getSize();
+    // A stream without a size cannot hold a chunk file whose sizes are checked against it.
+    if (size < 0)
+        raise(4);
+    return static_cast<std::uint64_t>(size);
+}
+
+void CZimraFileStream::seek(std::uint64_t position) {
+    if (position > static_cast<std::uint64_t>(INT64_MAX))
+        raise(2);
+    if (writing_)
+        writing_->seek(static_cast<std::int64_t>(position));
+    else
+        reading_->seek(static_cast<std::int64_t>(position));
+}
+
+void CZimraFileStream::write(const void* data, int length) {
+    if (!writing_ || length < 0)
+        raise(3);
+    writing_->writeFully(data, length);
+}
+
+void CZimraFileStream::read(void* buffer, int length) {
+    if (length < 0)
+        raise(4);
+    if (writing_)
+        writing_->readFully(buffer, length);
+    else
+        reading_->readFully(buffer, length);
+}
+
+void CZimraFileStream::setSize(std::uint64_t) {
+    raise(5);
+}
+
+void CZimraFileStream::raise(int) {
+    throw CChunkFileError();
+}
+
+}  // namespace chf

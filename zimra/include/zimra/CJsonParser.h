@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "zimra/CParserBase.h"
+#include "zimra/IURI.h"
 #include "zimra/IVariant.h"
 #include "zimra/P.h"
 #include "zimra/String.h"
@@ -21,16 +22,22 @@ namespace zimra {
 // CParseError or CJsonParserError and give no partial result. Nesting deeper than kMaxDepth levels
 // is refused with CJsonParserError, so that no text can exhaust the stack.
 //
+// With doublesByForm, every number written with a decimal point or an exponent becomes a double, so that
+// a whole double the JSON printer wrote as "2.0" reads back as the double it was.
+//
 // One parser may parse any number of texts one after another, on one thread at a time; the
 // variants it returns are independent of it.
 class CJsonParser : public CParserBase {
 public:
     static constexpr int32_t kMaxDepth = 1000;
 
-    CJsonParser() = default;
+    explicit CJsonParser(bool doublesByForm = false) : doublesByForm(doublesByForm) {}
 
     // The top-level value, or null for an empty text.
     P<IVariant> parse(const String& text);
+    // The same for the whole text of a file, read through the stream manager and decoded after its
+    // byte-order mark (without one, as UTF-8). A missing file raises CFileNotFoundError.
+    P<IVariant> parse(const IURI& uri);
 
 protected:
     P<IVariant> parseValue();
@@ -46,6 +53,7 @@ private:
     String readString();
 
     int32_t depth = 0;
+    bool doublesByForm = false;
 };
 
 }  // namespace zimra

@@ -9,6 +9,7 @@
 #include "zimra/CJsonParserError.h"
 #include "zimra/CParseError.h"
 #include "zimra/CStringInStream.h"
+#include "zimra/CTextFileReader.h"
 #include "zimra/CVariantArray.h"
 #include "zimra/CVariantBoolean.h"
 #include "zimra/CVariantDouble.h"
@@ -75,6 +76,10 @@ P<IVariant> CJsonParser::parse(const String& text) {
     for (char16_t next = peek(); next != u'{' && next != u'['; next = peek())
         advance(1);
     return peek() == u'{' ? parseObject() : parseArray();
+}
+
+P<IVariant> CJsonParser::parse(const IURI& uri) {
+    return parse(CTextFileReader(uri, CTextFileReader::kEncodingCodePage).getText());
 }
 
 P<IVariant> CJsonParser::parseValue() {
@@ -251,7 +256,8 @@ P<IVariant> CJsonParser::parseNumber() {
         takeDigits(integerDigits);
     }
     std::string fractionDigits;
-    if (nextIs(u'.')) {
+    const bool hasPoint = nextIs(u'.');
+    if (hasPoint) {
         advance(1);
         takeDigits(fractionDigits);
     }
@@ -278,7 +284,8 @@ P<IVariant> CJsonParser::parseNumber() {
         }
     }
     const bool wholeFraction = fractionDigits.find_first_not_of('0') == std::string::npos;
-    if (wholeFraction && (exponent == 0 || (exponent == 1 && !exponentNegative))) {
+    const bool writtenAsDouble = doublesByForm && (hasPoint || hasExponent);
+    if (!writtenAsDouble && wholeFraction && (exponent == 0 || (exponent == 1 && !exponentNegative))) {
         uint64_t magnitude = 0;
         bool fits = true;
         for (char digit : integerDigits)

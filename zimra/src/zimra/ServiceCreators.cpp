@@ -1,5 +1,6 @@
 // The creators of the framework services reached through their interfaces, with their default set-up.
 #include "zimra/CFileSystemManager.h"
+#include "zimra/CJsonValueStoreFactory.h"
 #include "zimra/CLogManager.h"
 #include "zimra/CProcessManager.h"
 #include "zimra/CStreamManager.h"
@@ -7,6 +8,7 @@
 #include "zimra/CValueStoreManager.h"
 #include "zimra/Create.h"
 #include "zimra/posix/CDiskStreamFactory.h"
+#include "zimra/posix/CRegistryValueStoreFactory.h"
 
 namespace zimra {
 
@@ -45,7 +47,11 @@ P<IFileSystemManager>& createSingleton<IFileSystemManager>(P<IFileSystemManager>
 
 template <>
 P<IValueStoreManager>& createSingleton<IValueStoreManager>(P<IValueStoreManager>& out) {
-    out = create<CValueStoreManager>();
+    P<CValueStoreManager> manager = create<CValueStoreManager>();
+    // The kinds serve disjoint URIs, so the order decides nothing.
+    manager->addValueStoreFactory(P<IValueStoreFactory>(create<posix::CRegistryValueStoreFactory>()).get());
+    manager->addValueStoreFactory(P<IValueStoreFactory>(create<CJsonValueStoreFactory>()).get());
+    out = manager;
     return out;
 }
 

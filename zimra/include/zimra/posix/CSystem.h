@@ -140,6 +140,16 @@ public:
     // The period of the work step's timer for a worker interval: 100 ms for 0, at least 20 ms otherwise.
     static int32_t timerPeriodFor(int32_t interval);
 
+    // Readers of the machine's descriptions under a /sys folder ("/sys/class/drm", "/sys/class/net",
+    // "/sys/class/input"), given as an argument so that a test can hand them a fixture tree.
+    static P<IArray> displaysUnder(const std::string& drmRoot);
+    static P<IArray> graphicsAdaptersUnder(const std::string& drmRoot);
+    static P<IArray> networkAdaptersUnder(const std::string& netRoot);
+    static bool touchScreenUnder(const std::string& inputRoot);
+    // The logind inhibitor kinds ("sleep", "idle", "sleep:idle") that setExecutionState holds for its flags;
+    // empty when there is nothing to hold.
+    static std::string inhibitWhatFor(int32_t flags);
+
     // The kernel's version as major.minor.0.patch, named by the distribution's os-release file (read
     // from /etc/os-release, else /usr/lib/os-release) and the kernel release. Throws CException when uname
     // fails.
@@ -156,6 +166,7 @@ private:
     void handleMessage(const CEventLoop::Message& message);
     void startTimerLocked();
     void stopTimerLocked();
+    void endInhibitorLocked();
 
     P<IMutex> m_lock;  // re-entrant; taken first by every guarded operation
     P<CEventLoop> loop;
@@ -171,6 +182,8 @@ private:
     P<CURI> executableURI;
     String lineSeparator;
     CDelegateList afterWorkDelegates;
+    int inhibitor = -1;  // the process id of the keep-awake child, guarded by m_lock
+    std::string inhibitorWhat;
     // Files made by createTempFile that deleteTempFiles removes; guarded by m_lock.
     std::vector<P<CURI>> m_tempFiles;
 };

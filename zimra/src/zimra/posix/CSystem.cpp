@@ -83,6 +83,7 @@ CSystem::~CSystem() {
     {
         CScopedLock lock(m_lock);
         stopTimerLocked();
+        endInhibitorLocked();
         while (!workerWalk.empty()) {
             const P<IWorker> worker(workerWalk.front().get());
             CScopedLock again(m_lock);

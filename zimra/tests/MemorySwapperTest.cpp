@@ -4,11 +4,11 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -102,6 +102,14 @@ std::vector<fs::path> swapFiles(const fs::path& folder) {
     return files;
 }
 
+// "crvswap_" + eight upper-case hexadecimal digits + ".swp"
+bool isSwapFileName(const std::string& name) {
+    if (name.size() != 20 || name.rfind("crvswap_", 0) != 0 || name.substr(16) != ".swp")
+        return false;
+    return std::all_of(name.begin() + 8, name.begin() + 16,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
 std::string patterned(size_t n) {
     std::string bytes(n, '\0');
     for (size_t i = 0; i < n; ++i)
@@ -147,7 +155,7 @@ TEST_F(MemorySwapper, SwapNowWritesAFileAndRetrieveGivesTheSameBytesBack) {
 
     const auto files = swapFiles(folder);
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex("crvswap_[0-9A-F]{8}\\.swp")));
+    EXPECT_TRUE(isSwapFileName(files[0].filename().string())) << files[0];
     EXPECT_EQ(fs::file_size(files[0]), bytes.size());
     struct stat info {};
     ASSERT_EQ(::stat(files[0].c_str(), &info), 0);

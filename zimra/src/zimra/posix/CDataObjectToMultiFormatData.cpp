@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "MessageText.h"
+#include "zimra/MessageText.h"
 #include "MimeDataFormats.h"
 #include "zimra/CConstArray.h"
 #include "zimra/Create.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "MessageText.h"
+#include "zimra/MessageText.h"
 #include "zimra/Create.h"
 
 namespace zimra {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "MessageText.h"
+#include "zimra/MessageText.h"
 #include "MimeDataFormats.h"
 #include "zimra/CMemoryBlock.h"
 #include "zimra/CURI.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "MessageText.h"
+#include "zimra/MessageText.h"
 #include "zimra/CURI.h"
 #include "zimra/Create.h"
 

@@ -13,6 +13,7 @@
 #include "ManagerTestSupport.h"
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/CNoSuchObjectError.h"
+#include "zimra/CSystemExitAction.h"
 #include "zimra/Create.h"
 #include "zimra/ISystem.h"
 #include "zimra/posix/CSystem.h"
@@ -83,7 +84,7 @@ TEST(CSystem, RunsActionsFromOtherThreadsOnItsOwnThreadInQueueOrder) {
                 order.push_back(i);
             }));
         }
-        system->queueAction(action([&] { system->requestExit(); }));
+        system->queueAction(create<CSystemExitAction>(system));
     });
     system->run();
     producer.join();

@@ -295,12 +295,13 @@ TEST(CSystem, MachineAnswersAgreeWithTheSystemsOwnTools) {
     ASSERT_EQ(online.exitCode, 0) << online.err;
     EXPECT_EQ(std::to_string(system->getProcessorCount()) + "\n", online.out);
 
-    const kiln::test::ToolResult pages = kiln::test::runTool(
-        {"python3", "-c", "import os; print(os.sysconf('SC_PAGE_SIZE') * os.sysconf('SC_PHYS_PAGES'))"});
+    const kiln::test::ToolResult pages = kiln::test::runTool({"getconf", "_PHYS_PAGES"});
+    const kiln::test::ToolResult pageSize = kiln::test::runTool({"getconf", "PAGESIZE"});
     ASSERT_EQ(pages.exitCode, 0) << pages.err;
+    ASSERT_EQ(pageSize.exitCode, 0) << pageSize.err;
     SMemoryStatus memory;
     system->getMemoryStatus(memory);
-    EXPECT_EQ(std::to_string(memory.totalPhysical) + "\n", pages.out);
+    EXPECT_EQ(memory.totalPhysical, std::stoull(pages.out) * std::stoull(pageSize.out));
     EXPECT_GT(memory.availablePhysical, 0u);
     EXPECT_LE(memory.availablePhysical, memory.totalPhysical);
     EXPECT_GT(memory.availableVirtual, 0u);

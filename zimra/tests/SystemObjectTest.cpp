@@ -253,8 +253,14 @@ TEST(CSystem, CreatedThreadsStartOnlyWhenAskedAndJoin) {
     thread->join(0);  // not started: nothing to wait for
     EXPECT_EQ(runs, 0);
     thread->start();
+    thread->start();  // once only
     thread->join(0);
     EXPECT_EQ(runs, 1);
+
+    // A runnable that throws ends its thread, not the process.
+    P<IThread> failing = system->createThread(create<Runnable>([] { throw CError(String("boom"), String()); }));
+    failing->start();
+    failing->join(0);
 }
 
 TEST(CSystem, AJoinThatRunsOutOfTimeFails) {

@@ -2,12 +2,36 @@
 #include "zimra/posix/CThreadImpl.h"
 
 #include <chrono>
+#include <exception>
 
 #include "zimra/CError.h"
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/CThreadLocalStorageManager.h"
+#include "zimra/ServiceShortcuts.h"
+#include "zimra/StringConversion.h"
 
 namespace zimra::posix {
+
+namespace {
+
+void logEscaped(const std::exception_ptr& escaped) {
+    const String component("zimra.CThreadImpl");
+    try {
+        try {
+            std::rethrow_exception(escaped);
+        } catch (const CException& error) {
+            logError(component, error);
+        } catch (const std::exception& error) {
+            logError(component, fromUTF8(error.what()));
+        } catch (...) {
+            logError(component, String("a thread ended with an unknown exception"));
+        }
+    } catch (...) {
+        // The log itself failed; there is no one left to tell.
+    }
+}
+
+}  // namespace
 
 CThreadImpl::CThreadImpl(const P<IRunnable>& runnable) : runnable(runnable) {}
 
@@ -25,11 +49,12 @@ void CThreadImpl::start() {
 }
 
 void CThreadImpl::body() {
-    // An exception has nowhere to go on this thread; it ends the runnable, not the process.
+    // An exception has nowhere to go on this thread: it ends the runnable and is logged, not the process.
     try {
         if (runnable)
             runnable->run();
     } catch (...) {
+        logEscaped(std::current_exception());
     }
     try {
         get<CThreadLocalStorageManager>()->threadEnded();

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "ManagerTestSupport.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/RunTool.h"
 #include "testsupport/TempHome.h"
@@ -25,7 +26,9 @@
 #include "zimra/CFileNotFoundError.h"
 #include "zimra/CObject.h"
 #include "zimra/Create.h"
+#include "zimra/CMethodNotImplementedError.h"
 #include "zimra/ICopyFileProgessListener.h"
+#include "zimra/IFileSystemManager.h"
 #include "zimra/StringConversion.h"
 #include "zimra/posix/CPathes.h"
 #include "zimra/posix/CShellCommands.h"
@@ -103,6 +106,65 @@ public:
 #define REQUIRE_MOUNT(tmpfs)                                                                   \
     if (!(tmpfs).mounted)                                                                      \
     GTEST_SKIP() << "mounting a tmpfs is not allowed here, so no full or read-only disk can be made"
+
+// A device whose files are only reached through the file-system manager and the stream manager.
+class DeviceFileObject : public CObject, public virtual IFileObject {
+public:
+    explicit DeviceFileObject(const IURI& uri) : uri(uri.clone()) {}
+    bool isFile() override { return true; }
+    bool isFolder() override { return false; }
+    int64_t getSize() override { return 0; }
+    int64_t getLastAccessTime() override { return 0; }
+    int64_t getLastWriteTime() override { return 0; }
+    int64_t getCreationTime() override { return 0; }
+    P<IURI> getURI() override { return uri->clone(); }
+
+private:
+    P<IURI> uri;
+};
+
+class DeviceFileSystem : public CObject, public virtual IFileSystem {
+public:
+    bool supportsURI(const IURI& uri) override { return uri.isScheme("dev"); }
+    bool supportsVolumeID(const String&) override { return false; }
+    P<IFileSystemVolume> getVolumeOfURI(const IURI&) override { return nullptr; }
+    P<IFileSystemVolume> getVolume(const String&) override { return nullptr; }
+    P<IConstArray> getVolumes(const String&) override { return nullptr; }
+    void addFrailVolumeListener(IFileSystemVolumeListener*) override {}
+    void addVolumeListener(IFileSystemVolumeListener*) override {}
+    void removeVolumeListener(const IFileSystemVolumeListener*) override {}
+    int64_t getFreeSpace(const IURI&) override { return 0; }
+    P<IConstArray> getRoots() override { return nullptr; }
+    P<IConstArray> getPathChain(const IURI&) override { return nullptr; }
+    P<IFileObjectCursor> createFolderCursor(const IURI&, const String&) override { return nullptr; }
+    P<IFileObjectCursor> createShellFolderCursor(const IURI&) override { return nullptr; }
+    bool isShellURI(const IURI&) override { return true; }
+    P<IFileObject> getFileObject(const IURI& uri) override { return create<DeviceFileObject>(uri); }
+    P<IBase> getImage() override { return nullptr; }
+    P<IStreamFactory> getStreamFactory(const IURI&) override { return nullptr; }
+    P<IFileInformation> getFileInformation(const IURI&) override { return nullptr; }
+    bool deleteFile(const IURI&, bool) override { return false; }
+    bool deleteFolder(const IURI&, bool) override { return false; }
+    bool deleteNonEmptyFolder(const IURI&, bool) override { return false; }
+    bool createFolder(const IURI&, bool) override { return false; }
+};
+
+class ScopedDevice {
+public:
+    ScopedDevice() : fileSystem(create<DeviceFileSystem>()), files(create<managertest::MemoryStreamFactory>("dev:")) {
+        get<IFileSystemManager>()->addFileSystem(fileSystem.get());
+        get<IStreamManager>()->addStreamFactory(files.get());
+    }
+    ~ScopedDevice() {
+        get<IStreamManager>()->removeStreamFactory(files.get());
+        get<IFileSystemManager>()->removeFileSystem(fileSystem.get());
+    }
+    ScopedDevice(const ScopedDevice&) = delete;
+    ScopedDevice& operator=(const ScopedDevice&) = delete;
+
+    P<DeviceFileSystem> fileSystem;
+    P<managertest::MemoryStreamFactory> files;
+};
 
 class SystemFiles : public ::testing::Test {
 protected:
@@ -467,6 +529,48 @@ TEST_F(SystemFiles, MapToTargetPlacesItemsBelowTheTargetRoot) {
                                                    *createURI(s(c.targetRoot)));
         EXPECT_EQ(mapped ? show(mapped->toString()) : std::string("<null>"), c.expected) << c.source;
     }
+}
+
+TEST_F(SystemFiles, LocalCopiesOfDeviceFilesTakeAFreeValidNameAndLeaveNothingWhenStopped) {
+    ScopedDevice device;
+    const std::string content = bigText(200000);
+    device.files->put("dev://phone/a:b%3F.mp3", content);
+    const fs::path folder = dir / "copies";
+    const P<CURI> folderURI = posix::CPathes::uriOfPath(folder.string() + "/");
+
+    const P<CURI> first = system->makeLocalCopy(*createURI(s("dev://phone/a:b%3F.mp3")), *folderURI, nullptr);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(show(first->getName()), "a_b_.mp3");
+    EXPECT_EQ(kiln::test::readText(folder / "a_b_.mp3"), content);
+
+    std::vector<int64_t> positions;
+    const P<CURI> second = system->makeLocalCopy(
+        *createURI(s("dev://phone/a:b%3F.mp3")), *folderURI, [&](const String& name, int64_t position, int64_t size) {
+            EXPECT_EQ(show(name), "a_b_.mp3");
+            EXPECT_EQ(size, 200000);
+            positions.push_back(position);
+            return true;
+        });
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(std::regex_match(show(second->getName()), std::regex("a_b_-[0-9]{1,5}\\.mp3")))
+        << show(second->getName());
+    EXPECT_EQ(kiln::test::readText(folder / show(second->getName())), content);
+    EXPECT_EQ(positions.back(), 200000);
+
+    const P<CURI> stopped = system->makeLocalCopy(*createURI(s("dev://phone/a:b%3F.mp3")), *folderURI,
+                                                  [](const String&, int64_t, int64_t) { return false; });
+    EXPECT_FALSE(stopped);
+    EXPECT_THROW(system->makeLocalCopy(*createURI(s("dev://phone/missing.mp3")), *folderURI, nullptr),
+                 CFileNotFoundError);
+    EXPECT_EQ(namesIn(folder).size(), 2u);
+
+    const P<CURI> local = uriOf(dir / "x.txt");
+    EXPECT_EQ(show(system->makeLocalCopy(*local, *folderURI, nullptr)->toString()), show(local->toString()));
+}
+
+TEST_F(SystemFiles, OnlyLocalItemsCanBeOnRemovableMedia) {
+    EXPECT_FALSE(system->isRemovable(*createURI(s("http://example.org/x"))));
+    EXPECT_FALSE(system->isRemovable(*uriOf(dir / "missing")));
 }
 
 TEST(ShellCommands, OpenAndQueryCommandsAreArgumentVectors) {

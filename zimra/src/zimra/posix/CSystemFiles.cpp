@@ -398,23 +398,22 @@ P<CURI> CSystem::makeLocalCopy(const CURI& source, const CURI& targetFolder, con
         if (const std::optional<std::string> path = CPathes::localPathOf(*target))
             ::unlink(path->c_str());
     };
-    const P<IInStream> in = streams->tryCreateInStream(source, IStreamFactory::kShareRead);
-    if (!in) {
-        removeTarget();
-        CStringFormat message(String("could not open in stream for local filecopy: uri: %s"));
-        message.pushString(source.toString());
-        throw CError(message.toString(), String(""));
-    }
-    P<IOutStream> out = streams->tryCreateOutStream(*target, IStreamFactory::kShareExclusive,
-                                                    IStreamFactory::kCreateAlways, false);
-    if (!out) {
-        removeTarget();
-        CStringFormat message(String("could not open target out stream for local filecopy: uri: %s"));
-        message.pushString(target->toString());
-        throw CError(message.toString(), String(""));
-    }
-    // A copy that does not finish leaves no partial file behind under the free name.
+    // A copy that does not finish leaves no file behind under the name it claimed.
+    P<IOutStream> out;
     try {
+        const P<IInStream> in = streams->tryCreateInStream(source, IStreamFactory::kShareRead);
+        if (!in) {
+            CStringFormat message(String("could not open in stream for local filecopy: uri: %s"));
+            message.pushString(source.toString());
+            throw CError(message.toString(), String(""));
+        }
+        out = streams->tryCreateOutStream(*target, IStreamFactory::kShareExclusive, IStreamFactory::kCreateAlways,
+                                          false);
+        if (!out) {
+            CStringFormat message(String("could not open target out stream for local filecopy: uri: %s"));
+            message.pushString(target->toString());
+            throw CError(message.toString(), String(""));
+        }
         std::vector<uint8_t> buffer(kLocalCopyBufferSize);
         while (!in->isEndOfStream()) {
             const int32_t got = in->read(buffer.data(), kLocalCopyBufferSize);
@@ -424,16 +423,21 @@ P<CURI> CSystem::makeLocalCopy(const CURI& source, const CURI& targetFolder, con
                 return nullptr;
             }
             if (got <= 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                // A device stream may have no data yet without being at its end.
+                if (!in->isEndOfStream())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
                 continue;
             }
             out->writeFully(buffer.data(), got);
         }
         out->close();
     } catch (...) {
-        try {
-            out->close();
-        } catch (...) {
+        if (out) {
+            try {
+                out->close();
+            } catch (...) {
+                // The copy's own error is the one to report.
+            }
         }
         removeTarget();
         throw;

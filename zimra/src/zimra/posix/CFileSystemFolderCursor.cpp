@@ -1,0 +1,122 @@
+// The entries of one local folder that match a name pattern, one after another.
+#include "zimra/posix/CFileSystemFolderCursor.h"
+
+#include <fnmatch.h>
+
+#include "LocalPaths.h"
+#include "zimra/CError.h"
+#include "zimra/Create.h"
+#include "zimra/MessageText.h"
+
+namespace zimra::posix {
+
+namespace {
+
+// The folder's URI with the trailing "/" that resolving names against it needs.
+CURI folderForm(const IURI& uri) {
+    CURI result(uri);
+    if (!result.isFolderPath() && result.hasPath())
+        result = CURI(result.toString() + String(u"/"));
+    return result;
+}
+
+}  // namespace
+
+CFileSystemFolderCursor::CFileSystemFolderCursor(const IURI& uri, const String& filter)
+    : folderURI(folderForm(uri)), pattern(detail::utf8Of(filter)) {
+    if (pattern.empty())
+        pattern = "*";
+    if (const std::optional<std::string> path = localpaths::pathOf(uri))
+        folder = opendir(path->c_str());
+}
+
+CFileSystemFolderCursor::~CFileSystemFolderCursor() {
+    if (folder)
+        closedir(folder);
+}
+
+bool CFileSystemFolderCursor::moveNext() {
+    onEntry = false;
+    while (folder) {
+        const dirent* entry = readdir(folder);
+        if (!entry) {
+            closedir(folder);
+            folder = nullptr;
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0)
+            continue;
+        localpaths::ItemInfo info;
+        // An entry removed since the listing was read is no longer there to report.
+        if (localpaths::describe(dirfd(folder), name, info) != 0)
+            continue;
+        entryName = name;
+        entryFolder = info.folder;
+        entrySize = info.size;
+        entryAccess = info.accessTime;
+        entryWrite = info.writeTime;
+        entryCreation = info.creationTime;
+        onEntry = true;
+        return true;
+    }
+    return false;
+}
+
+void CFileSystemFolderCursor::requireEntry() const {
+    if (!onEntry)
+        throw CError(String(u"The cursor has no current entry."), String(u""));
+}
+
+bool CFileSystemFolderCursor::isFile() {
+    requireEntry();
+    return !entryFolder;
+}
+
+bool CFileSystemFolderCursor::isFolder() {
+    requireEntry();
+    return entryFolder;
+}
+
+int64_t CFileSystemFolderCursor::getSize() {
+    requireEntry();
+    return entrySize;
+}
+
+int64_t CFileSystemFolderCursor::getLastAccessTime() {
+    requireEntry();
+    return entryAccess;
+}
+
+int64_t CFileSystemFolderCursor::getLastWriteTime() {
+    requireEntry();
+    return entryWrite;
+}
+
+int64_t CFileSystemFolderCursor::getCreationTime() {
+    requireEntry();
+    return entryCreation;
+}
+
+String CFileSystemFolderCursor::getName() {
+    requireEntry();
+    return detail::stringOfUtf8(entryName);
+}
+
+P<IURI> CFileSystemFolderCursor::getURI() {
+    requireEntry();
+    // Every reserved character escaped, so that a name such as "a:b" or "x#1" stays one path segment.
+    String reference = escape(detail::stringOfUtf8(entryName), nullptr);
+    if (entryFolder)
+        reference = reference + String(u"/");
+    return create<CURI>(folderURI, CURI(reference));
+}
+
+P<IFileObjectCursor> CFileSystemFolderCursor::createFolderCursor() {
+    requireEntry();
+    if (!entryFolder)
+        throw CError(String(u"The file object is not a folder."), String(u""));
+    return create<CFileSystemFolderCursor>(*getURI(), String(u""));
+}
+
+}  // namespace zimra::posix

@@ -1,0 +1,105 @@
+// Shell item ID lists: a shell item named by its path components, written and read as a "shellid" URI.
+#include "zimra/Create.h"
+#include "zimra/posix/CItemIDList.h"
+
+#include "zimra/MessageText.h"
+#include "zimra/CMemoryBlock.h"
+#include "zimra/CParseError.h"
+#include "zimra/CURI.h"
+#include "zimra/CURIError.h"
+#include "zimra/CURITypeNotSupportedError.h"
+#include "zimra/HexText.h"
+#include "zimra/posix/ShellItems.h"
+
+namespace zimra::posix {
+
+namespace {
+
+[[noreturn]] void badURI(const IURI& uri) {
+    throw CURIError(String(u"The URI '%URI%' is no valid shell item ID list."), &uri);
+}
+
+std::string bytesOfHex(const std::string& hex, const IURI& uri) {
+    if (hex.empty() || hex.size() % 2 != 0 || hex.size() > 0x10000)
+        badURI(uri);
+    const P<CMemoryBlock> block = create<CMemoryBlock>();
+    try {
+        hexToBytes(detail::stringOfUtf8(hex), *block, 0);
+    } catch (const CParseError&) {
+        badURI(uri);
+    }
+    return std::string(reinterpret_cast<const char*>(block->getData()), static_cast<size_t>(block->getSize()));
+}
+
+}  // namespace
+
+CItemIDList::CItemIDList(std::vector<std::string> items) : items(std::move(items)) {}
+
+P<CItemIDList> CItemIDList::parseURI(const IURI& uri) {
+    if (!uri.isScheme(String("shellid")))
+        throw CURITypeNotSupportedError(&uri);
+    // An item list has no authority: "shellid://..." would hide items in one.
+    if (uri.hasAuthority())
+        badURI(uri);
+    // Opaque and hierarchical texts alike: the list is everything after the scheme.
+    std::string path = detail::utf8Of(uri.hasPath() ? uri.getPath() : uri.getSchemeSpecificPart());
+    if (path.size() >= 2 && path.back() == '/')
+        path.pop_back();
+    if (path.empty() || path[0] != '/')
+        badURI(uri);
+    std::vector<std::string> items;
+    size_t start = 1;
+    while (start < path.size()) {
+        const size_t end = path.find('/', start);
+        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        items.push_back(bytesOfHex(part, uri));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+        if (start == path.size())
+            badURI(uri);
+    }
+    return create<CItemIDList>(std::move(items));
+}
+
+P<IURI> CItemIDList::fromURI(const IURI& uri) {
+    if (uri.isScheme(String("file")))
+        return P<IURI>(const_cast<IURI*>(&uri));
+    if (!uri.isScheme(String("shellid")))
+        throw CURITypeNotSupportedError(&uri);
+    const P<CItemIDList> list = parseURI(uri);
+    if (list->isDesktop())
+        return idListToURI(*getSpecialFolderIDList(kFolderDesktopDirectory), true);
+    return idListToURI(*list, uri.isFolderPath());
+}
+
+P<IURI> CItemIDList::toURI(bool folder) const {
+    std::string text = "shellid:";
+    for (const std::string& item : items) {
+        text += '/';
+        text += detail::utf8Of(bytesToHex(reinterpret_cast<const uint8_t*>(item.data()),
+                                          static_cast<int32_t>(item.size())));
+    }
+    if (items.empty() || folder)
+        text += '/';
+    return createURI(detail::stringOfUtf8(text));
+}
+
+P<CItemIDList> CItemIDList::getParent() const {
+    if (items.empty())
+        return nullptr;
+    return create<CItemIDList>(std::vector<std::string>(items.begin(), items.end() - 1));
+}
+
+bool CItemIDList::removeLast() {
+    if (items.empty())
+        return false;
+    items.pop_back();
+    return true;
+}
+
+void CItemIDList::append(const std::string& item) {
+    items.push_back(item);
+}
+
+}  // namespace zimra::posix

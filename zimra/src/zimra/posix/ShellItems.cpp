@@ -1,0 +1,185 @@
+// Shell items on this system: item ID lists and paths, the special folders and the icons of items.
+#include "zimra/Create.h"
+#include "zimra/posix/ShellItems.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "LocalPaths.h"
+#include "zimra/MessageText.h"
+#include "zimra/CError.h"
+#include "zimra/CException.h"
+#include "zimra/CMimeTypeTable.h"
+#include "zimra/CURI.h"
+
+namespace zimra::posix {
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string homeFolder() {
+    std::string home = environment("HOME");
+    if (!home.empty())
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return "/";
+}
+
+// An XDG base folder: the variable when it holds an absolute path, else the default below HOME.
+std::string baseFolder(const char* variable, const char* belowHome) {
+    const std::string value = environment(variable);
+    if (!value.empty() && value[0] == '/')
+        return value;
+    return homeFolder() + "/" + belowHome;
+}
+
+// The folder the user-dirs file gives for a key such as "XDG_DESKTOP_DIR", else HOME/fallback. The file's
+// lines read KEY="$HOME/name" or KEY="/absolute/path".
+std::string userFolder(const std::string& key, const char* fallback) {
+    std::ifstream file(baseFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+    std::string line;
+    const std::string home = homeFolder();
+    while (std::getline(file, line)) {
+        if (line.rfind(key + "=\"", 0) != 0)
+            continue;
+        const size_t start = key.size() + 2;
+        const size_t end = line.find('"', start);
+        if (end == std::string::npos)
+            continue;
+        std::string value = line.substr(start, end - start);
+        if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/'))
+            value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/')
+            return value;
+    }
+    return home + "/" + fallback;
+}
+
+std::string specialFolderPath(int32_t csidl) {
+    switch (csidl) {
+    case kFolderDesktopDirectory:
+        return desktopFolderPath();
+    case kFolderDocuments:
+        return userFolder("XDG_DOCUMENTS_DIR", "Documents");
+    case kFolderMusic:
+        return userFolder("XDG_MUSIC_DIR", "Music");
+    case kFolderVideos:
+        return userFolder("XDG_VIDEOS_DIR", "Videos");
+    case kFolderPictures:
+        return userFolder("XDG_PICTURES_DIR", "Pictures");
+    case kFolderTemplates:
+        return userFolder("XDG_TEMPLATES_DIR", "Templates");
+    case kFolderAppData:
+        return baseFolder("XDG_CONFIG_HOME", ".config");
+    case kFolderLocalAppData:
+        return baseFolder("XDG_DATA_HOME", ".local/share");
+    case kFolderProfile:
+        return homeFolder();
+    case kFolderComputer:
+        return "/";
+    default:
+        return std::string();
+    }
+}
+
+[[noreturn]] void noPath() {
+    throw CError(String(u"The ITEMIDLIST does not refer to a path."), String(u""));
+}
+
+}  // namespace
+
+std::string desktopFolderPath() {
+    return userFolder("XDG_DESKTOP_DIR", "Desktop");
+}
+
+std::string idListToPath(const CItemIDList& list, bool folder) {
+    const std::vector<std::string>& items = list.getItems();
+    if (items.empty() || items[0] != "/")
+        noPath();
+    std::string path;
+    for (size_t i = 1; i < items.size(); ++i) {
+        // A name with a separator or a zero byte would name another item than the list does.
+        if (items[i].find('/') != std::string::npos || items[i].find('\0') != std::string::npos ||
+            items[i] == "." || items[i] == "..")
+            noPath();
+        path += '/';
+        path += items[i];
+    }
+    if (path.empty() || folder)
+        path += '/';
+    return path;
+}
+
+P<IURI> idListToURI(const CItemIDList& list, bool folder) {
+    return localpaths::uriOf(idListToPath(list, folder), folder);
+}
+
+P<CItemIDList> pathToIDList(const std::string& path) {
+    if (path.empty() || path[0] != '/') {
+        throw CError(String(u"Error obtaining ITEMIDLIST from path or name:") + detail::stringOfUtf8(" " + path),
+                     String(u""));
+    }
+    std::vector<std::string> items{"/"};
+    size_t start = 1;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (items.size() > 1)
+                items.pop_back();
+        } else if (!part.empty() && part != ".") {
+            items.push_back(part);
+        }
+        start = end + 1;
+    }
+    return create<CItemIDList>(std::move(items));
+}
+
+P<CItemIDList> getSpecialFolderIDList(int32_t csidl) {
+    if (csidl == kFolderDesktop)
+        return create<CItemIDList>();
+    const std::string path = specialFolderPath(csidl);
+    if (path.empty() || path[0] != '/')
+        return nullptr;
+    return pathToIDList(path);
+}
+
+P<IURI> getSpecialFolderURI(int32_t csidl) {
+    const P<CItemIDList> list = getSpecialFolderIDList(csidl);
+    return list ? list->toURI(true) : nullptr;
+}
+
+P<IURI> getShellIconURI(const IURI& uri, bool open) {
+    try {
+        const std::optional<std::string> path = localpaths::pathOf(*CItemIDList::fromURI(uri));
+        struct stat info {};
+        if (!path || stat(path->c_str(), &info) != 0)
+            return nullptr;
+        if (S_ISDIR(info.st_mode))
+            return createURI(String(open ? "themeicon:folder-open" : "themeicon:folder"));
+        static const CMimeTypeTable table;
+        const size_t slash = path->rfind('/');
+        const size_t dot = path->rfind('.');
+        std::string type;
+        if (dot != std::string::npos && dot > slash + 1)
+            type = table.getMimeType(std::string_view(*path).substr(dot));
+        if (type.empty())
+            type = "application/octet-stream";
+        return createURI(detail::stringOfUtf8("mimeicon:" + type));
+    } catch (const CException&) {
+        return nullptr;
+    }
+}
+
+}  // namespace zimra::posix

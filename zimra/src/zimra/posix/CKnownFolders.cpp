@@ -45,8 +45,8 @@ std::string trim(const std::string& text) {
     return text.substr(from, to - from);
 }
 
-// The value of a shell-style assignment NAME="value" or NAME=value: quotes removed and backslash escapes
-// resolved; nullopt-like empty with ok false when the value is malformed.
+// The value of a shell-style assignment NAME="value" or NAME=value, quotes removed and backslash escapes
+// resolved; false when the value is malformed or would need a shell to read.
 bool unquote(const std::string& raw, std::string& value) {
     value.clear();
     if (raw.empty())

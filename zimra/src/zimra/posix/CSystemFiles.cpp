@@ -524,8 +524,10 @@ bool CSystem::createFolder(const CURI& uri, bool failIfExists) {
         folderText += "/";
     const String existsText = text(CFileOperations::describe(EEXIST));
     struct stat info {};
-    const std::string bare = path.size() > 1 && path.back() == '/' ? path.substr(0, path.find_last_not_of('/') + 1)
-                                                                    : path;
+    // Without its trailing "/" the path also finds a file of that name.
+    std::string bare = path;
+    while (bare.size() > 1 && bare.back() == '/')
+        bare.pop_back();
     if (::stat(bare.c_str(), &info) == 0) {
         if (!S_ISDIR(info.st_mode))
             throw CError(fill(localized("zimra.CFileSystem.CreateFolderFailed.FolderIsFile",

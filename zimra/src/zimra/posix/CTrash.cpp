@@ -89,9 +89,18 @@ std::string topTrash(const std::string& top) {
     return makeOwnFolder(own) ? own : std::string();
 }
 
+// The trash folder with its "files" and "info" folders; false (errno set, EACCES for a folder that is not
+// ours) when they cannot be had.
 bool prepareTrash(const std::string& trash) {
-    return (makeOwnFolder(trash) || isOwnFolder(trash)) && makeOwnFolder(trash + "/files") &&
-           makeOwnFolder(trash + "/info");
+    for (const std::string& folder : {trash, trash + "/files", trash + "/info"}) {
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (!isOwnFolder(folder)) {
+            errno = EACCES;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -204,7 +213,7 @@ CFileOperations::Outcome CTrash::moveToTrash(const std::string& path) {
     const std::string home = homeTrash();
     if (!home.empty() && deviceOf(home, homeDevice) && homeDevice == info.st_dev) {
         if (!prepareTrash(home))
-            return Outcome{errno ? errno : EACCES, home};
+            return Outcome{errno, home};
         last = moveInto(home, item, item);
         // A bind mount shares the device but not the rename; the file system's own trash may still do.
         if (last.ok() || last.error != EXDEV)
@@ -212,8 +221,10 @@ CFileOperations::Outcome CTrash::moveToTrash(const std::string& path) {
     }
     const std::string top = topOf(folder.data());
     const std::string trash = topTrash(top);
-    if (trash.empty() || !prepareTrash(trash))
-        return Outcome{errno ? errno : EACCES, top};
+    if (trash.empty())
+        return Outcome{EACCES, top};
+    if (!prepareTrash(trash))
+        return Outcome{errno, trash};
     const std::string relative = top == "/" ? item.substr(1) : item.substr(top.size() + 1);
     return moveInto(trash, item, relative);
 }

@@ -5,32 +5,21 @@
 
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/CInvalidArgError.h"
-#include "zimra/CURI.h"
+#include "zimra/IPathes.h"
 #include "zimra/IStreamFactory.h"
 #include "zimra/IStreamManager.h"
 #include "zimra/chf/CChunkFileError.h"
 
 namespace chf {
 
-namespace {
-
-// Absolute paths become "file" URIs; relative ones stay without a scheme, which the disk streams take
-// relative to the working folder. The parts are escaped, so the decoded path is the path itself.
-zimra::CURI uriOfPath(const zimra::String& path) {
-    const bool absolute = !path->isEmpty() && path->charAt(0) == u'/';
-    return zimra::CURI(absolute ? zimra::String("file") : zimra::String(), path, zimra::String(),
-                       zimra::String(), zimra::String(), zimra::String(), zimra::String());
-}
-
-}  // namespace
-
 CZimraFileStream::CZimraFileStream(const zimra::String& path, int mode) {
-    const zimra::CURI uri = uriOfPath(path);
+    // Absolute paths become "file" URIs, relative ones URIs without a scheme, taken from the working folder.
+    const zimra::P<zimra::IURI> uri = zimra::get<zimra::IPathes>()->pathToURI(path);
     zimra::P<zimra::IStreamManager> manager = zimra::get<zimra::IStreamManager>();
     if (mode == kRead) {
-        reading_ = manager->createSeekableInStream(uri, zimra::IStreamFactory::kShareRead);
+        reading_ = manager->createSeekableInStream(*uri, zimra::IStreamFactory::kShareRead);
     } else if (mode == kReadWrite) {
-        writing_ = manager->createSeekableIOStream(uri, zimra::IStreamFactory::kShareRead,
+        writing_ = manager->createSeekableIOStream(*uri, zimra::IStreamFactory::kShareRead,
                                                    zimra::IStreamFactory::kOpenAlways, false);
     } else {
         throw zimra::CInvalidArgError(zimra::String("mode"), zimra::String("CZimraFileStream"));

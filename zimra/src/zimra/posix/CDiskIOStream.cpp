@@ -20,8 +20,10 @@
 #include "zimra/CScopedLock.h"
 #include "zimra/CStreamClosedError.h"
 #include "zimra/CStreamError.h"
+#include "zimra/CGlobalObjFactory.h"
 #include "zimra/Cast.h"
 #include "zimra/Create.h"
+#include "zimra/IPathes.h"
 #include "zimra/IMutexFactory.h"
 #include "zimra/StringConversion.h"
 
@@ -45,28 +47,6 @@ String systemText(int error) {
 void checkCount(int32_t n, const char* method) {
     if (n < 0)
         throw CInvalidArgError(String("n"), String(method));
-}
-
-bool isLocalHost(const IURI& uri) {
-    if (!uri.hasHost())
-        return true;
-    std::string host = utf8Of(uri.getHost());
-    for (char& c : host)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return host.empty() || host == "localhost";
-}
-
-// The local path of a URI the disk streams serve, or the empty string.
-std::string localPathOf(const IURI& uri) {
-    if (uri.hasScheme() && !uri.isScheme(String("file")))
-        return std::string();
-    if (!isLocalHost(uri) || !uri.hasPath())
-        return std::string();
-    std::string path = utf8Of(uri.getPath());
-    // A NUL would cut the path short at the system call and name another file.
-    if (path.find('\0') != std::string::npos)
-        return std::string();
-    return path;
 }
 
 // The flock operation that stands for the share mode; 0 takes no lock.
@@ -110,9 +90,11 @@ bool takeLock(int fd, int operation, int retries) {
 CDiskIOStream::CDiskIOStream(const IURI& given, int32_t shareMode, int32_t openMode, int32_t access,
                              bool removeOnClose)
     : uri(given.clone()), deleteOnClose(removeOnClose) {
-    path = localPathOf(given);
-    if (path.empty())
+    // The path service refuses other schemes, other hosts and paths that would carry a NUL.
+    const String local = get<IPathes>()->uriToPath(given, false);
+    if (local->isNull() || local->isEmpty())
         throw CFileNotFoundError(&given);
+    path = utf8Of(local);
     if (shareMode < shareNone || shareMode > shareReadWrite)
         throw CInvalidArgError(String(), String());
     if (openMode < openExisting || openMode > openAlways)

@@ -114,7 +114,6 @@ TEST(CResetableInStreamEmulator, ResetReplaysCachedBytesThenContinuesAtTheSource
     const std::string path = emulator->getCachePath();
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(fs::path(path).parent_path(), cacheFolder());
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
     const std::string first = readBytes(*emulator, 100);
     EXPECT_EQ(first, source->bytes.substr(0, 100));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zimra/CObject.h"
+#include "zimra/CURI.h"
 #include "zimra/IInStream.h"
 #include "zimra/IMutex.h"
 #include "zimra/IResetableIOStream.h"
@@ -18,8 +19,9 @@
 namespace zimra {
 
 // Without markers it reads straight through the source and touches no file. The first marker starts a cache
-// file (in the user's cache folder, readable only by the user); resetting to a marker replays the cached
-// bytes before the source is read again. The file is deleted when the last marker goes.
+// file; resetting to a marker replays the cached
+// bytes before the source is read again. The file is deleted when the last marker goes. The cache file is a
+// temporary file of the system service.
 //
 // Every operation runs under the emulator's own re-entrant mutex.
 class CResetableInStreamEmulator : public CObject, public virtual IResetableInStream {
@@ -97,7 +99,7 @@ private:
     int64_t cacheEnd = 0;
     P<IStreamManager> streams;
     P<IResetableIOStream> cache;
-    std::string cachePath;
+    P<CURI> cacheURI;
     std::vector<CMarker*> markers;
     std::unique_ptr<uint8_t[]> skipBuffer;
 };

@@ -37,12 +37,13 @@ public:
         std::string path;
     };
 
-    // The swap files go into the folder (created when missing); an empty folder means the user's cache
-    // folder, $XDG_CACHE_HOME/kilnworks27.
+    // The swap files go into the folder (created when missing); an empty folder means the system service's
+    // temporary folder, asked for here so that the worker thread never is the first to ask.
     explicit CSingleFileSwapStorageManager(std::string folder = {});
 
     P<ISwapStorageBlock> createBlock(int32_t bytes) override;
 
+    // The system service's temporary folder as a path.
     static std::string defaultFolder();
 
 private:

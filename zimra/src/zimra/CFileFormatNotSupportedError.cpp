@@ -4,21 +4,12 @@
 #include <utility>
 
 #include "MessageText.h"
+#include "zimra/CGlobalObjFactory.h"
+#include "zimra/IPathes.h"
 #include "zimra/IURI.h"
 #include "zimra/Localize.h"
 
 namespace zimra {
-
-namespace {
-
-// The user knows files by their paths: a local file URI is shown as its decoded path.
-String fileTextOf(const IURI& uri) {
-    if (uri.isScheme(String("file")) && uri.hasPath() && (!uri.hasHost() || uri.getHost()->isEmpty()))
-        return uri.getPath();
-    return uri.toString();
-}
-
-}  // namespace
 
 CFileFormatNotSupportedError::CFileFormatNotSupportedError(P<IBase> copy, KeptCopy)
     : CFileError(String(), std::move(copy), KeptCopy{}) {
@@ -27,7 +18,7 @@ CFileFormatNotSupportedError::CFileFormatNotSupportedError(P<IBase> copy, KeptCo
     if (uri) {
         const String text = localize(String("zimra.CFileFormatNotSupportedError.Desc"),
                                      String("The format of file '%FILE%' is not supported."));
-        setMessage(detail::replaceAll(text, "%FILE%", fileTextOf(*uri)));
+        setMessage(detail::replaceAll(text, "%FILE%", get<IPathes>()->uriToPath(*uri, true)));
     } else {
         setMessage(localize(String("zimra.CFileFormatNotSupportedError.Desc.FileUnknown"),
                             String("The file format is not supported.")));

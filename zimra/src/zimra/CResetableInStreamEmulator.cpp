@@ -1,67 +1,25 @@
 // Makes any input stream resettable: bytes read after the first marker are kept in a temporary cache file.
 #include "zimra/CResetableInStreamEmulator.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 #include "MessageText.h"
 #include "zimra/CException.h"
-#include "zimra/CFileError.h"
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/CInvalidArgError.h"
 #include "zimra/CScopedLock.h"
-#include "zimra/CSingleFileSwapStorageManager.h"
 #include "zimra/CURI.h"
 #include "zimra/Cast.h"
 #include "zimra/Create.h"
 #include "zimra/IMutexFactory.h"
+#include "zimra/IPathes.h"
+#include "zimra/ISystem.h"
 
 namespace zimra {
 
 namespace {
 
 constexpr int32_t kSkipBufferSize = 1024;
-
-P<CURI> uriOf(const std::string& path) {
-    return create<CURI>(String("file"), detail::stringOfUtf8(path), String(u""), String(), String(), String(),
-                        String());
-}
-
-// A new, empty file of a unique name in the user's cache folder (the temporary files' home), made so that
-// no existing file or link is ever taken over.
-std::string createTempFile() {
-    const std::string folder = CSingleFileSwapStorageManager::defaultFolder();
-    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        ::mkdir(folder.substr(0, slash).c_str(), 0700);
-        if (slash == std::string::npos)
-            break;
-    }
-    for (int attempt = 0;; ++attempt) {
-        uint32_t number = 0;
-        if (::getrandom(&number, sizeof number, 0) != static_cast<ssize_t>(sizeof number))
-            number = static_cast<uint32_t>(::getpid()) * 2654435761u + static_cast<uint32_t>(attempt);
-        char name[16];
-        std::snprintf(name, sizeof name, "%08X", number);
-        const std::string path = folder + "/" + name;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST || attempt >= 100) {
-            const std::string message = std::string("Could not create a temporary file in '%URI%': ") + std::strerror(errno);
-            P<CURI> uri = uriOf(folder);
-            throw CFileError(detail::stringOfUtf8(message), uri.get());
-        }
-    }
-}
 
 }  // namespace
 
@@ -137,7 +95,7 @@ P<IURI> CResetableInStreamEmulator::getURI() {
 
 std::string CResetableInStreamEmulator::getCachePath() {
     CScopedLock held(mutex);
-    return cache ? cachePath : std::string();
+    return cache ? detail::utf8Of(get<IPathes>()->uriToPath(*cacheURI, false)) : std::string();
 }
 
 int32_t CResetableInStreamEmulator::readFrom(void* destination, int32_t n, ReadKind kind) {
@@ -250,16 +208,16 @@ bool CResetableInStreamEmulator::isEndOfStream() {
 }
 
 void CResetableInStreamEmulator::startCache() {
-    const std::string path = createTempFile();
-    P<CURI> uri = uriOf(path);
+    P<ISystem> system = get<ISystem>();
+    P<CURI> uri = system->createTempFile(String(u""), String(u""));
     try {
         cache = streams->createResetableIOStream(*uri, IStreamFactory::kShareExclusive, IStreamFactory::kCreateAlways,
                                                  false);
     } catch (const CException&) {
-        ::unlink(path.c_str());
+        system->deleteFile(*uri);
         throw;
     }
-    cachePath = path;
+    cacheURI = uri;
     cacheEnd = position;
 }
 
@@ -279,8 +237,8 @@ void CResetableInStreamEmulator::dropCache() {
         // The file goes anyway; nothing in it is needed any more.
     }
     cache.reset();
-    ::unlink(cachePath.c_str());
-    cachePath.clear();
+    get<ISystem>()->deleteFile(*cacheURI);
+    cacheURI.reset();
 }
 
 P<IStreamMarker> CResetableInStreamEmulator::createMarker() {

@@ -9,14 +9,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <cstring>
 
 #include "MessageText.h"
 #include "zimra/CError.h"
 #include "zimra/CFileCorruptedError.h"
 #include "zimra/CFileError.h"
+#include "zimra/CGlobalObjFactory.h"
 #include "zimra/CURI.h"
 #include "zimra/Create.h"
+#include "zimra/IPathes.h"
+#include "zimra/ISystem.h"
 
 namespace zimra {
 
@@ -57,15 +61,11 @@ CSingleFileSwapStorageManager::CSingleFileSwapStorageManager(std::string folder)
     : folder(folder.empty() ? defaultFolder() : std::move(folder)) {}
 
 std::string CSingleFileSwapStorageManager::defaultFolder() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    std::string base;
-    if (cache && cache[0] == '/') {
-        base = cache;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && home[0] == '/' ? home : "/tmp") + "/.cache";
-    }
-    return base + "/kilnworks27";
+    P<CURI> folder = get<ISystem>()->getTempFolder();
+    std::string path = detail::utf8Of(get<IPathes>()->uriToPath(*folder, false));
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
 }
 
 P<ISwapStorageBlock> CSingleFileSwapStorageManager::createBlock(int32_t bytes) {

@@ -1,6 +1,7 @@
 // Key combination texts, and the trigger manager firing shortcuts and chord sequences from synthetic keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ class FakeClock : public posix::CTimeManager {
 public:
     int64_t nowMillis() override { return now; }
     int64_t now = 1000000;
+};
+
+// Answers key states from a set the test fills, as the platform would when it is polled.
+class PolledKeyboard : public CObject, public virtual IKeyboardManager {
+public:
+    int32_t getKeyId(const String& name) override { return get<IKeyboardManager>()->getKeyId(name); }
+    String getKeyName(int32_t id) override { return get<IKeyboardManager>()->getKeyName(id); }
+    bool isKeyDown(int32_t id) override { return std::find(down.begin(), down.end(), id) != down.end(); }
+    std::vector<int32_t> down;
 };
 
 class Counted : public CObject {
@@ -274,4 +284,26 @@ TEST_F(KeyTriggerManager, HandlerMayCallTheManagerAgain) {
     down("F5");
     down("F5");
     EXPECT_EQ(log, "once;");
+}
+
+TEST(CKeyTriggerManagerPolling, WorkerStepFiresFromPolledKeyStates) {
+    P<FakeClock> clock = create<FakeClock>();
+    P<PolledKeyboard> keyboard = create<PolledKeyboard>();
+    P<CKeyTriggerManager> manager = create<CKeyTriggerManager>(true, clock, keyboard);
+    int fired = 0;
+    manager->addTrigger(create<CKeyTrigger>(String("save"), String("Control+S"), nullptr, false,
+                                            [&](IKeyTrigger&) { ++fired; }));
+    EXPECT_EQ(manager->getInterval(), 50);
+    keyboard->down = {key("Control")};
+    manager->work();
+    EXPECT_EQ(fired, 0);
+    keyboard->down = {key("Control"), 'S'};
+    manager->work();
+    manager->work();
+    EXPECT_EQ(fired, 1);
+    keyboard->down.clear();
+    manager->work();
+    keyboard->down = {'S', key("Control")};
+    manager->work();
+    EXPECT_EQ(fired, 2);
 }

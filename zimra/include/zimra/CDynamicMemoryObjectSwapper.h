@@ -72,6 +72,7 @@ private:
     class CSwapWorker;
 
     void workStep();
+    void retryLater(CCachedObject& entry);
     void threadLoop();
     P<CCachedObject> findEntry(uint64_t key, size_t* index);
 

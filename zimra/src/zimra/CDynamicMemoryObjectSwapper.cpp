@@ -192,6 +192,12 @@ void CDynamicMemoryObjectSwapper::threadLoop() {
     }
 }
 
+void CDynamicMemoryObjectSwapper::retryLater(CCachedObject& entry) {
+    // The object still has its data. Trying again one delay later spares a full disk a write on every turn.
+    CScopedLock objectsHeld(objectsLock);
+    entry.registeredAt = static_cast<uint64_t>(clock->nowMillis());
+}
+
 void CDynamicMemoryObjectSwapper::workStep() {
     if (stopping)
         return;
@@ -227,11 +233,10 @@ void CDynamicMemoryObjectSwapper::workStep() {
         try {
             entry->swapOut();
         } catch (const CException& error) {
-            // The object still has its data. Try again one delay later rather than on every turn.
-            entry->registeredAt = static_cast<uint64_t>(clock->nowMillis());
+            retryLater(*entry);
             logError(String(kComponent), error);
         } catch (const std::exception& error) {
-            entry->registeredAt = static_cast<uint64_t>(clock->nowMillis());
+            retryLater(*entry);
             logError(String(kComponent), String(error.what()));
         }
     }

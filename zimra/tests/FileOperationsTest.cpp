@@ -21,6 +21,7 @@
 #include "testsupport/Fixtures.h"
 #include "testsupport/RunTool.h"
 #include "testsupport/TempHome.h"
+#include "zimra/CCopyCancelledError.h"
 #include "zimra/CFileAccessDeniedError.h"
 #include "zimra/CFileError.h"
 #include "zimra/CFileNotFoundError.h"
@@ -211,11 +212,12 @@ TEST_F(SystemFiles, CancelledCopyLeavesTheDestinationAsItWas) {
     const fs::path source = file("a.bin", bigText(4 << 20));
     const fs::path target = file("b.bin", "old contents");
     const P<Progress> progress = create<Progress>(2);
-    system->copyFile(*uriOf(source), *uriOf(target), true, progress.get());
+    EXPECT_THROW(system->copyFile(*uriOf(source), *uriOf(target), true, progress.get()), CCopyCancelledError);
     EXPECT_EQ(progress->calls, 2);
     EXPECT_EQ(kiln::test::readText(target), "old contents");
 
-    system->copyFile(*uriOf(source), *uriOf(dir / "new.bin"), false, create<Progress>(1).get());
+    EXPECT_THROW(system->copyFile(*uriOf(source), *uriOf(dir / "new.bin"), false, create<Progress>(1).get()),
+                 CCopyCancelledError);
     EXPECT_EQ(namesIn(dir), (std::set<std::string>{"a.bin", "b.bin"}));
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "zimra/CCopyCancelledError.h"
 #include "zimra/CFileAccessDeniedError.h"
 #include "zimra/CFileError.h"
 #include "zimra/CFileNotFoundError.h"
@@ -339,9 +340,13 @@ void CSystem::copyFile(const CURI& source, const CURI& target, bool overwrite, I
     if (listener)
         progress = [listener](int64_t done, int64_t total) { return listener->onCopyProgress(done, total); };
     const Outcome outcome = CFileOperations::copyFile(sourcePath, targetPath, overwrite, progress);
-    // A cancelled copy is what the listener asked for, and the destination is as it was.
-    if (outcome.ok() || (outcome.error == ECANCELED && listener))
+    if (outcome.ok())
         return;
+    // As every other copy of the framework, a cancelled one says so; the destination is as it was.
+    if (outcome.error == ECANCELED && listener)
+        throw CCopyCancelledError(fill(localized("zimra.CFileSystem.CopyFileCancelled",
+                                                 u"Copying file '%SRC%' to '%DEST%' was cancelled."),
+                                       {{"%SRC%", source.toString()}, {"%DEST%", target.toString()}}));
     if (outcome.error == ENOENT && outcome.path == sourcePath)
         throw CFileNotFoundError(&source);
     const String message =

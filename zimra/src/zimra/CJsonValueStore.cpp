@@ -26,7 +26,6 @@
 #include "zimra/CMethodNotImplementedError.h"
 #include "zimra/CParseError.h"
 #include "zimra/CTextFileReader.h"
-#include "zimra/CURI.h"
 #include "zimra/CVariantBoolean.h"
 #include "zimra/CVariantDouble.h"
 #include "zimra/CVariantInt64.h"
@@ -34,6 +33,7 @@
 #include "zimra/Cast.h"
 #include "zimra/Create.h"
 #include "zimra/IOutStream.h"
+#include "zimra/IPathes.h"
 #include "zimra/IStreamManager.h"
 #include "zimra/IString.h"
 
@@ -41,21 +41,10 @@ namespace zimra {
 
 namespace {
 
-// The local path of a "file" URI (or one without a scheme) on this machine, or the empty string.
+// The local path of a "file" URI on this machine, or the empty string.
 std::string localPathOf(const IURI& uri) {
-    if (uri.hasScheme() && !uri.isScheme(String("file")))
-        return std::string();
-    if (uri.hasHost()) {
-        const std::string host = valuetext::toUtf8(valuetext::toLower(uri.getHost()));
-        if (!host.empty() && host != "localhost")
-            return std::string();
-    }
-    if (!uri.hasPath())
-        return std::string();
-    std::string path = valuetext::toUtf8(uri.getPath());
-    if (path.empty() || path.find('\0') != std::string::npos)
-        return std::string();
-    return path;
+    const String path = get<IPathes>()->uriToPath(uri, false);
+    return path->isNull() ? std::string() : valuetext::toUtf8(path);
 }
 
 String systemText(int error) {
@@ -349,9 +338,7 @@ void CJsonValueStore::save() {
         struct stat old {};
         if (::stat(path.c_str(), &old) == 0)
             ::chmod(temporary.c_str(), old.st_mode & 07777);
-        const CURI temporaryURI(String("file"), valuetext::fromUtf8(temporary), String(), String(), String(),
-                                String(), String());
-        writeTo(temporaryURI);
+        writeTo(*get<IPathes>()->pathToURI(valuetext::fromUtf8(temporary)));
         if (::rename(temporary.c_str(), path.c_str()) != 0) {
             const int error = errno;
             const String message = valuetext::fromUtf8("The settings file '%URI%' cannot be replaced: " +

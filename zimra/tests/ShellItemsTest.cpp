@@ -77,7 +77,7 @@ TEST(CItemIDList, ParentsFileURIsAndTheDesktop) {
                           "XDG_MUSIC_DIR=\"/srv/music\"\n");
     EXPECT_EQ(utf8(CItemIDList::fromURI(*uri("shellid:/"))->getPath()), home.string() + "/Schreibtisch/");
     EXPECT_EQ(idListToPath(*getSpecialFolderIDList(kFolderMusic), false), "/srv/music");
-    EXPECT_EQ(idListToPath(*getSpecialFolderIDList(kFolderDocuments), false), home.string() + "/Documents");
+    EXPECT_EQ(idListToPath(*getSpecialFolderIDList(kFolderDocuments), false), home.string());
     EXPECT_FALSE(getSpecialFolderIDList(0x7777));
 }
 

@@ -8,6 +8,7 @@
 #include "zimra/CValueStoreManager.h"
 #include "zimra/Create.h"
 #include "zimra/posix/CDiskStreamFactory.h"
+#include "zimra/posix/CFileSystem.h"
 #include "zimra/posix/CRegistryValueStoreFactory.h"
 
 namespace zimra {
@@ -42,6 +43,8 @@ P<IProcessManager>& createSingleton<IProcessManager>(P<IProcessManager>& out) {
 template <>
 P<IFileSystemManager>& createSingleton<IFileSystemManager>(P<IFileSystemManager>& out) {
     out = create<CFileSystemManager>();
+    // The machine's own files come first; other file systems register themselves later.
+    out->addFileSystem(create<posix::CFileSystem>().get());
     return out;
 }
 

@@ -80,7 +80,6 @@ private:
     void startWatching();
     void compareVolumes(const std::vector<CVolumeManager::MountEntry>& mounts);
     void announce(const std::string& mountPoint, bool added);
-    // The path of a URI that is to be deleted or created; nothing for URIs this file system does not delete.
     bool moveToTrash(const IURI& uri, const std::string& path);
     bool removeTree(const IURI& uri, const std::string& path);
 

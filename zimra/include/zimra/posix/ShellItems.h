@@ -32,7 +32,8 @@ std::string idListToPath(const CItemIDList& list, bool folder);
 // The list of an absolute path ("." and ".." segments resolved in the text, empty segments dropped);
 // CError "Error obtaining ITEMIDLIST from path or name:" with the path for a relative one.
 P<CItemIDList> pathToIDList(const std::string& path);
-// The user's desktop folder: XDG_DESKTOP_DIR of the user-dirs file, else $HOME/Desktop.
+// The user's desktop folder: XDG_DESKTOP_DIR of the user-dirs file, else $HOME/Desktop. The other user
+// folders without an entry there are the home folder, as xdg-user-dirs has it.
 std::string desktopFolderPath();
 // Null for a number that names no folder here.
 P<CItemIDList> getSpecialFolderIDList(int32_t csidl);

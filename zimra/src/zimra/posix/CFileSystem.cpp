@@ -1,16 +1,11 @@
 // The file system of this machine: local files and folders by "file" URIs, shell items by "shellid" URIs.
 #include "zimra/posix/CFileSystem.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
-#include <ctime>
-#include <memory>
 #include <set>
 
 #include "LocalPaths.h"
@@ -32,10 +27,12 @@
 #include "zimra/IMutexFactory.h"
 #include "zimra/MessageText.h"
 #include "zimra/posix/CFileInformation.h"
+#include "zimra/posix/CFileOperations.h"
 #include "zimra/posix/CFileSystemFileObject.h"
 #include "zimra/posix/CFileSystemFolderCursor.h"
 #include "zimra/posix/CFileSystemVolume.h"
 #include "zimra/posix/CItemIDList.h"
+#include "zimra/posix/CTrash.h"
 #include "zimra/posix/ShellItems.h"
 
 namespace zimra::posix {
@@ -45,43 +42,8 @@ using localpaths::message;
 
 namespace {
 
-constexpr size_t kCopyBufferSize = 1 << 20;
-
 String text(const std::string& utf8) {
     return detail::stringOfUtf8(utf8);
-}
-
-// Closes a descriptor when it goes out of scope, unless released.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor() {
-        if (fd >= 0)
-            close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd; }
-    int release() {
-        const int result = fd;
-        fd = -1;
-        return result;
-    }
-
-private:
-    int fd;
-};
-
-std::string parentOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 [[noreturn]] void copyFailed(int error, const IURI& source, const IURI& destination, const IURI* failing) {
@@ -113,87 +75,6 @@ std::string nameOf(const std::string& path) {
     if (error == ENOENT || error == ENOTDIR)
         throw CFileError(messageText, &folder);
     localpaths::raise(error, messageText, &folder);
-}
-
-// Writes all bytes; 0 or the errno value.
-int writeAll(int fd, const uint8_t* data, size_t count) {
-    while (count > 0) {
-        const ssize_t written = write(fd, data, count);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        count -= static_cast<size_t>(written);
-    }
-    return 0;
-}
-
-// Removes every entry of the open folder, depth first, never leaving it through a link: links are removed
-// as links, and a sub-folder is opened only when it is still a folder and no link.
-void removeEntries(int folderFd, const std::string& folderPath) {
-    DIR* folder = fdopendir(folderFd);
-    if (!folder) {
-        const int error = errno;
-        close(folderFd);
-        deleteFolderFailed(error, folderPath, nullptr);
-    }
-    const std::unique_ptr<DIR, int (*)(DIR*)> guard(folder, closedir);
-    // Read the whole listing first: removing entries while reading may make the reader skip some.
-    std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = readdir(folder)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    const int fd = dirfd(folder);
-    for (const std::string& name : names) {
-        const std::string path = folderPath + "/" + name;
-        struct stat info {};
-        if (fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT)
-                continue;
-            deleteFileFailed(errno, path, nullptr);
-        }
-        if (S_ISDIR(info.st_mode)) {
-            const int child = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child < 0)
-                deleteFolderFailed(errno, path, nullptr);
-            removeEntries(child, path);
-            if (unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-                deleteFolderFailed(errno, path, nullptr);
-        } else if (unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT) {
-            deleteFileFailed(errno, path, nullptr);
-        }
-    }
-}
-
-// The freedesktop trash's text of a path: percent-escapes for every byte outside the unreserved set and "/".
-std::string trashPathText(const std::string& path) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string result;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            result += static_cast<char>(c);
-        } else {
-            result += '%';
-            result += kHex[c >> 4];
-            result += kHex[c & 15];
-        }
-    }
-    return result;
-}
-
-int makeFolders(const std::string& path, mode_t mode) {
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string prefix = slash == std::string::npos ? path : path.substr(0, slash);
-        if (mkdir(prefix.c_str(), mode) != 0 && errno != EEXIST)
-            return errno;
-        if (slash == std::string::npos)
-            return 0;
-    }
 }
 
 }  // namespace
@@ -357,77 +238,22 @@ void CFileSystem::copyFile(const IURI& source, const IURI& destination, bool ove
     if (!from || !to)
         throw CInvalidArgError(String(u""), String(u""), this);
 
-    const Descriptor in(open(from->c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0)
-        copyFailed(errno, source, destination, &source);
-    struct stat sourceInfo {};
-    if (fstat(in.get(), &sourceInfo) != 0)
-        copyFailed(errno, source, destination, &source);
-    if (!S_ISREG(sourceInfo.st_mode))
-        copyFailed(S_ISDIR(sourceInfo.st_mode) ? EISDIR : EINVAL, source, destination, nullptr);
-    struct stat destinationInfo {};
-    if (!overwrite && lstat(to->c_str(), &destinationInfo) == 0)
-        copyFailed(EEXIST, source, destination, nullptr);
-
-    // The copy grows in a temporary file beside the destination, which only the final rename replaces.
-    std::string temporary = parentOf(*to) + "/." + nameOf(*to) + ".XXXXXX";
-    const Descriptor out(mkostemp(temporary.data(), O_CLOEXEC));
-    if (out.get() < 0)
-        copyFailed(errno, source, destination, &destination);
-    bool renamed = false;
-    const auto removeTemporary = [&] {
-        if (!renamed)
-            unlink(temporary.c_str());
-    };
-    try {
-        std::vector<uint8_t> buffer(kCopyBufferSize);
-        int64_t copied = 0;
-        const int64_t total = static_cast<int64_t>(sourceInfo.st_size);
-        for (;;) {
-            const ssize_t n = read(in.get(), buffer.data(), buffer.size());
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                copyFailed(errno, source, destination, nullptr);
-            }
-            if (n == 0)
-                break;
-            if (const int error = writeAll(out.get(), buffer.data(), static_cast<size_t>(n)))
-                copyFailed(error, source, destination, nullptr);
-            copied += n;
-            if (progress && !progress->onCopyProgress(copied, total)) {
-                throw CCopyCancelledError(message("zimra.CFileSystem.CopyFileCancelled",
-                                                  u"Copying file '%SRC%' to '%DEST%' was cancelled.", "%SRC%",
-                                                  source.toString(), "%DEST%", destination.toString()));
-            }
-        }
-        fchmod(out.get(), sourceInfo.st_mode & 0777);
-        const struct timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
-        futimens(out.get(), times);
-        // The data must be on the disk before the name points at it.
-        if (fsync(out.get()) != 0)
-            copyFailed(errno, source, destination, nullptr);
-        const int result = overwrite ? rename(temporary.c_str(), to->c_str())
-                                     : renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, to->c_str(), RENAME_NOREPLACE);
-        if (result != 0) {
-            int error = errno;
-            // File systems without the no-replace rename: a hard link fails on an existing name just the same.
-            if (!overwrite && error == EINVAL) {
-                if (link(temporary.c_str(), to->c_str()) == 0)
-                    error = 0;
-                else
-                    error = errno;
-            }
-            if (error != 0)
-                copyFailed(error, source, destination, nullptr);
-        } else {
-            renamed = true;
-        }
-        removeTemporary();
-    } catch (...) {
-        removeTemporary();
-        throw;
+    const CFileOperations::Outcome outcome = CFileOperations::copyFile(
+        *from, *to, overwrite, [&](int64_t done, int64_t total) { return !progress || progress->onCopyProgress(done, total); });
+    if (outcome.ok())
+        return;
+    if (outcome.error == ECANCELED) {
+        throw CCopyCancelledError(message("zimra.CFileSystem.CopyFileCancelled",
+                                          u"Copying file '%SRC%' to '%DEST%' was cancelled.", "%SRC%", source.toString(),
+                                          "%DEST%", destination.toString()));
     }
+    // A missing item is named: the source, or the folder the copy was to go to.
+    const IURI* failing = nullptr;
+    if (outcome.path == *from)
+        failing = &source;
+    else if (outcome.path != "" && outcome.error == ENOENT)
+        failing = &destination;
+    copyFailed(outcome.error, source, destination, failing);
 }
 
 // --- deletes -----------------------------------------------------------------------------------------------
@@ -440,11 +266,12 @@ bool CFileSystem::deleteFile(const IURI& uri, bool undoable) {
         return false;
     if (undoable)
         return moveToTrash(uri, *path);
-    if (unlink(path->c_str()) == 0)
+    const CFileOperations::Outcome outcome = CFileOperations::deleteFile(*path);
+    if (outcome.ok())
         return true;
-    if (errno == ENOENT || errno == ENOTDIR)
+    if (outcome.error == ENOENT || outcome.error == ENOTDIR)
         return false;
-    deleteFileFailed(errno, *path, &uri);
+    deleteFileFailed(outcome.error, *path, &uri);
 }
 
 bool CFileSystem::deleteFolder(const IURI& uri, bool undoable) {
@@ -455,11 +282,12 @@ bool CFileSystem::deleteFolder(const IURI& uri, bool undoable) {
         return false;
     if (undoable)
         return moveToTrash(uri, *path);
-    if (rmdir(path->c_str()) == 0)
+    const CFileOperations::Outcome outcome = CFileOperations::deleteFolder(*path);
+    if (outcome.ok())
         return true;
-    if (errno == ENOENT || errno == ENOTDIR)
+    if (outcome.error == ENOENT || outcome.error == ENOTDIR)
         return false;
-    deleteFolderFailed(errno, *path, &uri);
+    deleteFolderFailed(outcome.error, *path, &uri);
 }
 
 bool CFileSystem::deleteNonEmptyFolder(const IURI& uri, bool undoable) {
@@ -474,105 +302,29 @@ bool CFileSystem::deleteNonEmptyFolder(const IURI& uri, bool undoable) {
 }
 
 bool CFileSystem::removeTree(const IURI& uri, const std::string& path) {
+    const CFileOperations::Outcome outcome = CFileOperations::deleteTree(path);
+    if (outcome.ok())
+        return true;
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return false;
-        deleteFolderFailed(errno, path, &uri);
-    }
-    // A link to a folder is removed as a link: what it points to is not part of the tree.
-    if (S_ISLNK(info.st_mode)) {
-        if (unlink(path.c_str()) != 0 && errno != ENOENT)
-            deleteFolderFailed(errno, path, &uri);
-        return true;
-    }
-    if (!S_ISDIR(info.st_mode)) {
-        throw CFileError(message("zimra.CFileSystem.DeleteFolderFailed", u"Error deleting folder '%FOLDER%' (%MSG%).",
-                                 "%FOLDER%", text(path), "%MSG%", errorText(ENOTDIR)),
-                         &uri);
-    }
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        deleteFolderFailed(errno, path, &uri);
-    removeEntries(fd, path);
-    if (rmdir(path.c_str()) == 0)
-        return true;
-    if (errno == ENOENT)
+    // A file in place of the folder is a failure; a folder missing, or one on its way, is not.
+    const bool gone = (outcome.error == ENOENT || outcome.error == ENOTDIR) && outcome.path == path &&
+                      lstat(path.c_str(), &info) != 0;
+    if (gone)
         return false;
-    deleteFolderFailed(errno, path, &uri);
+    if (outcome.path == path)
+        deleteFolderFailed(outcome.error, path, &uri);
+    deleteFolderFailed(outcome.error, outcome.path, nullptr);
 }
 
-bool CFileSystem::moveToTrash(const IURI& uri, const std::string& itemPath) {
-    const std::string path = localpaths::withoutTrailingSlashes(itemPath);
-    struct stat item {};
-    if (lstat(path.c_str(), &item) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return false;
-    }
-    const auto failed = [&](int error) {
-        const std::string local = path;
-        throw CError(message("zimra.CFileSystem.shellDeleteUndoable", u"Error deleting file '%FILE%' (%MSG%).",
-                             "%FILE%", text(local), "%MSG%", errorText(error)),
-                     String(u""));
-    };
-    // The user's trash when the item lies on its file system, else the trash at the top of the item's
-    // volume; moving across file systems would copy the item and lose it on a failure.
-    std::string trash = idListToPath(*getSpecialFolderIDList(kFolderLocalAppData), false) + "/Trash";
-    std::string shownPath = path;
-    if (const int error = makeFolders(trash, 0700))
-        failed(error);
-    struct stat trashInfo {};
-    if (stat(trash.c_str(), &trashInfo) != 0)
-        failed(errno);
-    if (trashInfo.st_dev != item.st_dev) {
-        const std::string top = volumes->getMountPoint(parentOf(path));
-        if (top.empty())
-            failed(EXDEV);
-        trash = (top == "/" ? std::string() : top) + "/.Trash-" + std::to_string(getuid());
-        if (path.rfind(top == "/" ? "/" : top + "/", 0) == 0)
-            shownPath = path.substr(top == "/" ? 1 : top.size() + 1);
-    }
-    const std::string files = trash + "/files";
-    const std::string infos = trash + "/info";
-    if (const int error = makeFolders(files, 0700))
-        failed(error);
-    if (const int error = makeFolders(infos, 0700))
-        failed(error);
-
-    std::string name = nameOf(path);
-    std::string infoPath;
-    int infoFd = -1;
-    for (int attempt = 1; attempt < 10000 && infoFd < 0; ++attempt) {
-        const std::string candidate = attempt == 1 ? nameOf(path) : nameOf(path) + "." + std::to_string(attempt);
-        infoPath = infos + "/" + candidate + ".trashinfo";
-        infoFd = open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (infoFd < 0 && errno != EEXIST)
-            failed(errno);
-        name = candidate;
-    }
-    if (infoFd < 0)
-        failed(EEXIST);
-    const Descriptor info(infoFd);
-    char date[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
-    const std::string record =
-        "[Trash Info]\nPath=" + trashPathText(shownPath) + "\nDeletionDate=" + std::string(date) + "\n";
-    if (const int error = writeAll(info.get(), reinterpret_cast<const uint8_t*>(record.data()), record.size())) {
-        unlink(infoPath.c_str());
-        failed(error);
-    }
-    if (rename(path.c_str(), (files + "/" + name).c_str()) != 0) {
-        const int error = errno;
-        unlink(infoPath.c_str());
-        if (error == ENOENT)
-            return false;
-        failed(error);
-    }
-    (void)uri;
-    return true;
+bool CFileSystem::moveToTrash(const IURI&, const std::string& path) {
+    const CFileOperations::Outcome outcome = CTrash::moveToTrash(localpaths::withoutTrailingSlashes(path));
+    if (outcome.ok())
+        return true;
+    if (outcome.error == ENOENT || outcome.error == ENOTDIR)
+        return false;
+    throw CError(message("zimra.CFileSystem.shellDeleteUndoable", u"Error deleting file '%FILE%' (%MSG%).", "%FILE%",
+                         text(path), "%MSG%", errorText(outcome.error)),
+                 String(u""));
 }
 
 // --- folders -----------------------------------------------------------------------------------------------
@@ -603,11 +355,10 @@ bool CFileSystem::createFolder(const IURI& uri, bool failIfExists) {
     if (path.empty() || path[0] != '/')
         createFolderFailed(EINVAL, *folder);
     // Every missing ancestor is made on the way; only the last step's result counts.
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        mkdir(path.substr(0, slash).c_str(), 0777);
-    if (mkdir(path.c_str(), 0777) == 0)
+    const CFileOperations::Outcome outcome = CFileOperations::createFolderPath(path);
+    if (outcome.ok())
         return true;
-    const int error = errno;
+    const int error = outcome.error;
     if (error == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         if (failIfExists)
             createFolderFailed(error, *folder);

@@ -1,14 +1,14 @@
 // Shell item ID lists: a shell item named by its path components, written and read as a "shellid" URI.
-#include "zimra/Create.h"
 #include "zimra/posix/CItemIDList.h"
 
-#include "zimra/MessageText.h"
 #include "zimra/CMemoryBlock.h"
 #include "zimra/CParseError.h"
 #include "zimra/CURI.h"
 #include "zimra/CURIError.h"
 #include "zimra/CURITypeNotSupportedError.h"
+#include "zimra/Create.h"
 #include "zimra/HexText.h"
+#include "zimra/MessageText.h"
 #include "zimra/posix/ShellItems.h"
 
 namespace zimra::posix {

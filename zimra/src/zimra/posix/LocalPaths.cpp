@@ -1,19 +1,18 @@
 // Local POSIX paths and "file" URIs, and the texts of the local file system's errors.
 #include "LocalPaths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include "zimra/Create.h"
-#include "zimra/MessageText.h"
 #include "zimra/CFileAccessDeniedError.h"
 #include "zimra/CFileError.h"
 #include "zimra/CFileNotFoundError.h"
 #include "zimra/CURI.h"
+#include "zimra/Create.h"
 #include "zimra/Localize.h"
+#include "zimra/MessageText.h"
 
 namespace zimra::posix::localpaths {
 

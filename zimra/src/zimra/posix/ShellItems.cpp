@@ -1,67 +1,35 @@
 // Shell items on this system: item ID lists and paths, the special folders and the icons of items.
-#include "zimra/Create.h"
 #include "zimra/posix/ShellItems.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
 
 #include "LocalPaths.h"
-#include "zimra/MessageText.h"
 #include "zimra/CError.h"
 #include "zimra/CException.h"
 #include "zimra/CMimeTypeTable.h"
 #include "zimra/CURI.h"
+#include "zimra/Create.h"
+#include "zimra/MessageText.h"
+#include "zimra/posix/CKnownFolders.h"
 
 namespace zimra::posix {
 
 namespace {
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
+std::string withoutSlash(const std::string& folder) {
+    return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
 }
 
 std::string homeFolder() {
-    std::string home = environment("HOME");
-    if (!home.empty())
-        return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return "/";
+    return withoutSlash(CKnownFolders::home());
 }
 
-// An XDG base folder: the variable when it holds an absolute path, else the default below HOME.
 std::string baseFolder(const char* variable, const char* belowHome) {
-    const std::string value = environment(variable);
-    if (!value.empty() && value[0] == '/')
-        return value;
-    return homeFolder() + "/" + belowHome;
+    return withoutSlash(CKnownFolders::baseFolder(variable, belowHome));
 }
 
-// The folder the user-dirs file gives for a key such as "XDG_DESKTOP_DIR", else HOME/fallback. The file's
-// lines read KEY="$HOME/name" or KEY="/absolute/path".
-std::string userFolder(const std::string& key, const char* fallback) {
-    std::ifstream file(baseFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
-    std::string line;
-    const std::string home = homeFolder();
-    while (std::getline(file, line)) {
-        if (line.rfind(key + "=\"", 0) != 0)
-            continue;
-        const size_t start = key.size() + 2;
-        const size_t end = line.find('"', start);
-        if (end == std::string::npos)
-            continue;
-        std::string value = line.substr(start, end - start);
-        if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/'))
-            value = home + value.substr(5);
-        if (!value.empty() && value[0] == '/')
-            return value;
-    }
-    return home + "/" + fallback;
+std::string userFolder(const char* key) {
+    return withoutSlash(CKnownFolders::userFolder(key));
 }
 
 std::string specialFolderPath(int32_t csidl) {
@@ -69,15 +37,15 @@ std::string specialFolderPath(int32_t csidl) {
     case kFolderDesktopDirectory:
         return desktopFolderPath();
     case kFolderDocuments:
-        return userFolder("XDG_DOCUMENTS_DIR", "Documents");
+        return userFolder("DOCUMENTS");
     case kFolderMusic:
-        return userFolder("XDG_MUSIC_DIR", "Music");
+        return userFolder("MUSIC");
     case kFolderVideos:
-        return userFolder("XDG_VIDEOS_DIR", "Videos");
+        return userFolder("VIDEOS");
     case kFolderPictures:
-        return userFolder("XDG_PICTURES_DIR", "Pictures");
+        return userFolder("PICTURES");
     case kFolderTemplates:
-        return userFolder("XDG_TEMPLATES_DIR", "Templates");
+        return userFolder("TEMPLATES");
     case kFolderAppData:
         return baseFolder("XDG_CONFIG_HOME", ".config");
     case kFolderLocalAppData:
@@ -98,7 +66,7 @@ std::string specialFolderPath(int32_t csidl) {
 }  // namespace
 
 std::string desktopFolderPath() {
-    return userFolder("XDG_DESKTOP_DIR", "Desktop");
+    return userFolder("DESKTOP");
 }
 
 std::string idListToPath(const CItemIDList& list, bool folder) {

@@ -9,8 +9,10 @@
 #include "zimra/CFileAccessDeniedError.h"
 #include "zimra/CFileError.h"
 #include "zimra/CFileNotFoundError.h"
+#include "zimra/CGlobalObjFactory.h"
 #include "zimra/CURI.h"
 #include "zimra/Create.h"
+#include "zimra/IPathes.h"
 #include "zimra/Localize.h"
 #include "zimra/MessageText.h"
 
@@ -19,25 +21,17 @@ namespace zimra::posix::localpaths {
 std::optional<std::string> pathOf(const IURI& uri) {
     if (uri.hasScheme() && !uri.isScheme(String("file")))
         return std::nullopt;
-    if (uri.hasHost()) {
-        const std::string host = detail::utf8Of(uri.getHost());
-        if (!host.empty() && host != "localhost")
-            return std::nullopt;
-    }
-    if (!uri.hasPath())
+    const String path = get<IPathes>()->uriToPath(uri, false);
+    if (path->isNull() || path->isEmpty())
         return std::nullopt;
-    std::string path = detail::utf8Of(uri.getPath());
-    if (path.empty())
-        return std::nullopt;
-    return path;
+    return detail::utf8Of(path);
 }
 
 P<IURI> uriOf(const std::string& path, bool folder) {
     std::string text = path;
     if (folder && (text.empty() || text.back() != '/'))
         text += '/';
-    return create<CURI>(String("file"), detail::stringOfUtf8(text), String(u""), String(), String(), String(),
-                        String());
+    return get<IPathes>()->pathToURI(detail::stringOfUtf8(text));
 }
 
 std::string withoutTrailingSlashes(const std::string& path) {

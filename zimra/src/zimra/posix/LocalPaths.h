@@ -11,10 +11,10 @@
 
 namespace zimra::posix::localpaths {
 
-// The decoded path of a "file" URI (any case) or of a URI without scheme, on this machine (no host,
-// or "localhost"); nothing for any other URI. A trailing "/" is kept.
+// The path the path service gives for a "file" URI or a URI without scheme; nothing for any other URI or
+// an empty path. A trailing "/" is kept.
 std::optional<std::string> pathOf(const IURI& uri);
-// The "file" URI of an absolute path, with a trailing "/" when folder is set.
+// The path service's "file" URI of an absolute path, with a trailing "/" when folder is set.
 P<IURI> uriOf(const std::string& path, bool folder);
 // The path without its trailing "/" characters; "/" stays.
 std::string withoutTrailingSlashes(const std::string& path);

@@ -373,13 +373,21 @@ P<CURI> CSystem::makeLocalCopy(const CURI& source, const CURI& targetFolder, con
     const String clean = makeValidFileName(name->isNull() ? String("") : name, String("_"));
     const std::string cleanText = detail::utf8Of(clean);
 
-    // A free name is claimed by creating the file, so that two copies never share one.
+    // A free name is claimed by creating the file, so that two copies never share one. Only a taken name is
+    // worth another one.
+    const auto cannotWrite = [](const CURI& uri) {
+        CStringFormat message(String("could not open target out stream for local filecopy: uri: %s"));
+        message.pushString(uri.toString());
+        return CError(message.toString(), String(""));
+    };
     P<CURI> target = create<CURI>(targetFolder, *relativeOf(cleanText, String()));
     const auto claim = [&](const CURI& candidate) {
         const std::optional<std::string> path = CPathes::localPathOf(candidate);
         if (!CPathes::isLocal(candidate) || !path)
             return !exists(candidate);
         const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            throw cannotWrite(candidate);
         if (fd < 0)
             return false;
         ::close(fd);
@@ -390,12 +398,9 @@ P<CURI> CSystem::makeLocalCopy(const CURI& source, const CURI& targetFolder, con
     const std::string extension = dot == std::string::npos ? std::string() : cleanText.substr(dot);
     for (int attempt = 0; !claim(*target); ++attempt) {
         if (attempt >= CFileOperations::kMaxUniqueAttempts)
-            throw CError(fill(String("could not open target out stream for local filecopy: uri: %URI%"),
-                              {{"%URI%", target->toString()}}),
-                         String(""));
+            throw cannotWrite(*target);
         const uint32_t n = (CFileOperations::nextRandom() >> 1) % 100000;
-        target = create<CURI>(targetFolder,
-                              *relativeOf(base + "-" + std::to_string(n) + extension, String()));
+        target = create<CURI>(targetFolder, *relativeOf(base + "-" + std::to_string(n) + extension, String()));
     }
 
     const P<IStreamManager> streams = get<IStreamManager>();
@@ -414,11 +419,8 @@ P<CURI> CSystem::makeLocalCopy(const CURI& source, const CURI& targetFolder, con
         }
         out = streams->tryCreateOutStream(*target, IStreamFactory::kShareExclusive, IStreamFactory::kCreateAlways,
                                           false);
-        if (!out) {
-            CStringFormat message(String("could not open target out stream for local filecopy: uri: %s"));
-            message.pushString(target->toString());
-            throw CError(message.toString(), String(""));
-        }
+        if (!out)
+            throw cannotWrite(*target);
         std::vector<uint8_t> buffer(kLocalCopyBufferSize);
         while (!in->isEndOfStream()) {
             const int32_t got = in->read(buffer.data(), kLocalCopyBufferSize);

@@ -132,6 +132,14 @@ TEST(CXmlDocument, ChoosesTheOutputEncodingByTheDeclaredOne) {
 
 TEST(CXmlDocument, ReportsParseErrorsWithFileLineAndColumnAndKeepsItsContent) {
     const P<CXmlDocument> document = loaded("<keep/>");
+    std::string deepest;
+    std::string closing;
+    for (int i = 0; i < 256; ++i) {
+        deepest += "<a>";
+        closing += "</a>";
+    }
+    // As deep as libxml2 goes by default loads; one level more is refused before TinyXML recurses.
+    EXPECT_NO_THROW(loaded(deepest + closing));
     struct Case {
         const char* uri;
         std::string input;
@@ -143,6 +151,7 @@ TEST(CXmlDocument, ReportsParseErrorsWithFileLineAndColumnAndKeepsItsContent) {
         {nullptr, "", "XML Parse Error, line ?.\n\n"},
         {nullptr, std::string("<a>x\0y</a>", 10), "XML Parse Error, line ?.\n\n"},
         {nullptr, "<a b=\"1\" b=\"2\"/>", "XML Parse Error, line 1, column "},
+        {nullptr, deepest + "<a>" + closing + "</a>", "XML Parse Error, line 1, column 769.\n\nThe elements nest"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);

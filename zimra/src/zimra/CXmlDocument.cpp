@@ -9,6 +9,7 @@
 #include "CXmlPrinter.h"
 #include "CXmlWhiteSpaceGuard.h"
 #include "ValueText.h"
+#include "XmlNesting.h"
 #include "zimra/CError.h"
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/CParseError.h"
@@ -87,6 +88,11 @@ void CXmlDocument::load(const P<IInStream>& in) {
     const std::string text = valuetext::toUtf8(reader->getText());
     if (text.find('\0') != std::string::npos)
         throwParseError(uri.get(), 0, 0, "The text holds a zero character.");
+    int row = 0;
+    int column = 0;
+    if (xmlnesting::exceedsLimit(text, row, column))
+        throwParseError(uri.get(), row, column,
+                        "The elements nest deeper than " + std::to_string(xmlnesting::kMaxDepth) + " levels.");
     TiXmlDocument parsed;
     {
         // Text keeps its spaces and line breaks as they stand.

@@ -162,6 +162,10 @@ std::string CXmlDocument::CXmlPrinter::encodeText(const std::string& utf8, bool 
     return escape(utf8, keep, true);
 }
 
+bool CXmlDocument::CXmlPrinter::isNameStartCharacter(int64_t codePoint) { return isNameStart(codePoint); }
+
+bool CXmlDocument::CXmlPrinter::isNameCharacter(int64_t codePoint) { return isNamePart(codePoint); }
+
 bool CXmlDocument::CXmlPrinter::isXmlName(const std::string& utf8) {
     if (utf8.empty())
         return false;

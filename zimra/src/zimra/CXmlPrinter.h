@@ -37,6 +37,8 @@ public:
     // Attributes and other text: the same, but tab, line feed and carriage return as references.
     static std::string encodeText(const std::string& utf8, bool keepReferences);
     static bool isXmlName(const std::string& utf8);
+    static bool isNameStartCharacter(int64_t codePoint);
+    static bool isNameCharacter(int64_t codePoint);
     // The first character XML 1.0 cannot carry, or -1.
     static int64_t findForbiddenCharacter(const std::string& utf8);
 

@@ -121,6 +121,12 @@ TEST(CSystemInformation, FindsMonitorsByPointAndTheirPrimary) {
 
     // No monitor holds (0, 0): the first counts as primary.
     EXPECT_EQ(withMonitors({{100, 100, 800, 600, 32, 96}})->getPrimaryMonitor(), 0);
+
+    // The GUI hands in the monitors its toolkit sees; they replace what was read before.
+    info->setMonitorSource([] { return std::vector<CSystemInformation::SMonitor>{{0, 0, 800, 600, 16, 120}}; });
+    EXPECT_EQ(info->getMonitorCount(), 1);
+    EXPECT_EQ(info->getPrimaryMonitor(), 0);
+    EXPECT_EQ(info->getDpi(), 120);
 }
 
 TEST(CSystemInformation, WithoutMonitorsKeepsDesignSizesAndAcceptsAnyResolution) {

@@ -33,6 +33,8 @@ public:
     explicit CSystemInformation(MonitorSource monitorSource, std::string procRoot = "/proc");
 
     void setMessagePresenter(MessagePresenter presenter);
+    // Replaces where the monitors come from; they are read again on the next question.
+    void setMonitorSource(MonitorSource source);
 
     // The connected screens of a /sys/class/drm folder.
     static std::vector<SMonitor> monitorsUnder(const std::string& drmRoot);

@@ -107,6 +107,14 @@ void CSystemInformation::setMessagePresenter(MessagePresenter messagePresenter) 
     presenter = std::move(messagePresenter);
 }
 
+void CSystemInformation::setMonitorSource(MonitorSource source) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    monitorSource = std::move(source);
+    monitorsRead = false;
+    monitors.clear();
+    primaryIndex = -1;
+}
+
 std::vector<CSystemInformation::SMonitor> CSystemInformation::monitorsUnder(const std::string& drmRoot) {
     std::vector<SMonitor> found;
     int32_t left = 0;

@@ -11,6 +11,7 @@
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/CJsonValueStore.h"
 #include "zimra/CURI.h"
+#include "zimra/CXmlValueStore.h"
 #include "zimra/Cast.h"
 #include "zimra/Create.h"
 #include "zimra/IValueStoreManager.h"
@@ -43,7 +44,8 @@ const std::string kClef = "\xF0\x9D\x84\x9E";
 
 std::vector<std::string> storeURIs() {
     const std::string folder = "file://" + kiln::test::makeTempDir().string() + "/";
-    return {"registry:HKEY_CURRENT_USER/Software/Kiln%20Works/Stores", folder + "stores.json"};
+    return {"registry:HKEY_CURRENT_USER/Software/Kiln%20Works/Stores", folder + "stores.json",
+            folder + "stores.xml"};
 }
 
 }  // namespace
@@ -87,6 +89,7 @@ TEST(CValueStoreManager, EveryStoreKindItOpensKeepsTheSameValues) {
 TEST(CValueStoreManager, ChoosesTheStoreByURISchemeAndExtensionInAnyCase) {
     const std::string folder = "file://" + kiln::test::makeTempDir().string() + "/";
     EXPECT_TRUE(cast<CJsonValueStore>(openStore(folder + "upper.JSON", kRead).get()));
+    EXPECT_TRUE(cast<CXmlValueStore>(openStore(folder + "mixed.Xml", kRead).get()));
     EXPECT_TRUE(cast<posix::CRegistryValueStore>(openStore("REGISTRY:HKEY_CURRENT_USER/Software", kRead).get()));
     EXPECT_FALSE(openStore(folder + "settings.ini", kReadWrite));
     EXPECT_FALSE(openStore("http://example.org/settings.json", kReadWrite));

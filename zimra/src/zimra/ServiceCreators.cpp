@@ -6,6 +6,7 @@
 #include "zimra/CStreamManager.h"
 #include "zimra/CStringLocalizer.h"
 #include "zimra/CValueStoreManager.h"
+#include "zimra/CXmlValueStoreFactory.h"
 #include "zimra/Create.h"
 #include "zimra/posix/CDiskStreamFactory.h"
 #include "zimra/posix/CFileSystem.h"
@@ -53,6 +54,7 @@ P<IValueStoreManager>& createSingleton<IValueStoreManager>(P<IValueStoreManager>
     P<CValueStoreManager> manager = create<CValueStoreManager>();
     // The kinds serve disjoint URIs, so the order decides nothing.
     manager->addValueStoreFactory(P<IValueStoreFactory>(create<posix::CRegistryValueStoreFactory>()).get());
+    manager->addValueStoreFactory(P<IValueStoreFactory>(create<CXmlValueStoreFactory>()).get());
     manager->addValueStoreFactory(P<IValueStoreFactory>(create<CJsonValueStoreFactory>()).get());
     out = manager;
     return out;

@@ -237,7 +237,7 @@ private:
 // Memory files, with some sources replaced by scripted streams.
 class ScriptedStreamFactory : public MemoryStreamFactory {
 public:
-    ScriptedStreamFactory() : MemoryStreamFactory("file:") {}
+    ScriptedStreamFactory() : MemoryStreamFactory("mem:") {}
     std::map<std::string, std::pair<size_t, ScriptedInStream::Mode>> scripts;
 
     P<IInStream> tryCreateInStream(const IURI& uri, int32_t shareMode) override {
@@ -258,14 +258,14 @@ public:
     int cancelAtCall = -1;
 };
 
-// A manager with one fake file system serving "file:" over memory files that the process's stream manager
+// A manager with one fake file system serving "mem:" over memory files that the process's stream manager
 // opens.
 struct Fixture {
     std::vector<std::string> journal;
     P<ScriptedStreamFactory> storage = create<ScriptedStreamFactory>();
     managertest::ScopedStreamFactory registration{storage.get()};
     P<CFileSystemManager> manager = create<CFileSystemManager>();
-    P<FakeFileSystem> disk = create<FakeFileSystem>("disk", "file:", storage, journal);
+    P<FakeFileSystem> disk = create<FakeFileSystem>("disk", "mem:", storage, journal);
 
     Fixture() { manager->addFileSystem(disk.get()); }
 
@@ -286,8 +286,8 @@ std::string messageOf(const CException& error) {
 
 TEST(CFileSystemManager, WithoutFileSystemsServesNothing) {
     P<CFileSystemManager> manager = create<CFileSystemManager>();
-    const P<IURI> file = uri("file:///a.txt");
-    const P<IURI> folder = uri("file:///d/");
+    const P<IURI> file = uri("mem:///a.txt");
+    const P<IURI> folder = uri("mem:///d/");
     EXPECT_FALSE(manager->supportsURI(*file));
     EXPECT_FALSE(manager->supportsVolumeID(String("osfs:x")));
     EXPECT_FALSE(manager->deleteFile(*file, false));
@@ -309,18 +309,18 @@ TEST(CFileSystemManager, WithoutFileSystemsServesNothing) {
 
 TEST(CFileSystemManager, RoutesToTheNewestOrTheOldestFileSystemThatAccepts) {
     std::vector<std::string> journal;
-    P<MemoryStreamFactory> storage = create<MemoryStreamFactory>("file:");
-    storage->put("file:///a.txt", "x");
+    P<MemoryStreamFactory> storage = create<MemoryStreamFactory>("mem:");
+    storage->put("mem:///a.txt", "x");
     P<CFileSystemManager> manager = create<CFileSystemManager>();
-    P<FakeFileSystem> old = create<FakeFileSystem>("old", "file:", storage, journal);
+    P<FakeFileSystem> old = create<FakeFileSystem>("old", "mem:", storage, journal);
     P<FakeFileSystem> other = create<FakeFileSystem>("other", "other:", storage, journal);
-    P<FakeFileSystem> young = create<FakeFileSystem>("young", "file:", storage, journal);
+    P<FakeFileSystem> young = create<FakeFileSystem>("young", "mem:", storage, journal);
     manager->addFileSystem(old.get());
     manager->addFileSystem(other.get());
     manager->addFileSystem(young.get());
 
-    const P<IURI> file = uri("file:///a.txt");
-    const P<IURI> folder = uri("file:///d/");
+    const P<IURI> file = uri("mem:///a.txt");
+    const P<IURI> folder = uri("mem:///d/");
     manager->getFileObject(*file);
     manager->getFreeSpace(*file);
     manager->getPathChain(*file);
@@ -335,7 +335,7 @@ TEST(CFileSystemManager, RoutesToTheNewestOrTheOldestFileSystemThatAccepts) {
     EXPECT_EQ(journal, (std::vector<std::string>{
                            "young getFileObject", "young getFreeSpace", "young getPathChain", "young getVolumeOfURI",
                            "young createFolderCursor", "young createShellFolderCursor", "old getFileInformation",
-                           "old createFolder", "old deleteFile file:///a.txt undoable", "old deleteFolder",
+                           "old createFolder", "old deleteFile mem:///a.txt undoable", "old deleteFolder",
                            "old isShellURI"}));
 
     journal.clear();
@@ -354,7 +354,7 @@ TEST(CFileSystemManager, RoutesToTheNewestOrTheOldestFileSystemThatAccepts) {
     EXPECT_EQ(utf8(volumes->get(1)->toString()), "fake:other-volume-file");
 
     journal.clear();
-    storage->put("file:///a.txt", "x");
+    storage->put("mem:///a.txt", "x");
     manager->removeFileSystem(young.get());
     manager->getFileObject(*file);
     EXPECT_EQ(journal, (std::vector<std::string>{"old getFileObject"}));
@@ -362,8 +362,8 @@ TEST(CFileSystemManager, RoutesToTheNewestOrTheOldestFileSystemThatAccepts) {
 
 TEST(CFileSystemManager, TypedQueriesDecideByTheURIsFormAndNeverThrowForMissingItems) {
     Fixture fx;
-    fx.file("file:///music/a.mp3", "12345");
-    fx.folder("file:///music/");
+    fx.file("mem:///music/a.mp3", "12345");
+    fx.folder("mem:///music/");
     struct Case {
         const char* uri;
         bool isFile;
@@ -372,9 +372,9 @@ TEST(CFileSystemManager, TypedQueriesDecideByTheURIsFormAndNeverThrowForMissingI
         bool folderQuestionAsked;
     };
     const Case cases[] = {
-        {"file:///music/a.mp3", true, false, true, false},    {"file:///music/", false, true, false, true},
-        {"file:///music", false, false, true, false},         {"file:///music/a.mp3/", false, false, false, true},
-        {"file:///missing.txt", false, false, true, false},   {"other:///music/", false, false, false, false},
+        {"mem:///music/a.mp3", true, false, true, false},    {"mem:///music/", false, true, false, true},
+        {"mem:///music", false, false, true, false},         {"mem:///music/a.mp3/", false, false, false, true},
+        {"mem:///missing.txt", false, false, true, false},   {"other:///music/", false, false, false, false},
         {"", false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -387,10 +387,10 @@ TEST(CFileSystemManager, TypedQueriesDecideByTheURIsFormAndNeverThrowForMissingI
         EXPECT_EQ(fx.manager->isFolder(*item), c.isFolder);
         EXPECT_EQ(!fx.journal.empty(), c.folderQuestionAsked);
     }
-    EXPECT_EQ(fx.manager->getFileSize(*uri("file:///music/a.mp3")), 5);
-    EXPECT_THROW(fx.manager->getFileSize(*uri("file:///music/")), CFileNotFoundError);
-    EXPECT_THROW(fx.manager->getFileSize(*uri("file:///music")), CFileNotFoundError);  // a folder, named as a file
-    EXPECT_THROW(fx.manager->getFileSize(*uri("file:///missing.txt")), CFileNotFoundError);
+    EXPECT_EQ(fx.manager->getFileSize(*uri("mem:///music/a.mp3")), 5);
+    EXPECT_THROW(fx.manager->getFileSize(*uri("mem:///music/")), CFileNotFoundError);
+    EXPECT_THROW(fx.manager->getFileSize(*uri("mem:///music")), CFileNotFoundError);  // a folder, named as a file
+    EXPECT_THROW(fx.manager->getFileSize(*uri("mem:///missing.txt")), CFileNotFoundError);
 }
 
 TEST(CFileSystemManager, CopiesThroughStreamsInChunksAndReportsProgress) {
@@ -398,53 +398,53 @@ TEST(CFileSystemManager, CopiesThroughStreamsInChunksAndReportsProgress) {
     std::string big(150000, '\0');
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 7 + i / 1000);
-    fx.file("file:///in/big.iso", big);
+    fx.file("mem:///in/big.iso", big);
     P<RecordingProgress> progress = create<RecordingProgress>();
-    fx.manager->copyFile(*uri("file:///in/big.iso"), *uri("file:///out/big.iso"), false, progress.get());
-    EXPECT_EQ(fx.contents("file:///out/big.iso"), big);
+    fx.manager->copyFile(*uri("mem:///in/big.iso"), *uri("mem:///out/big.iso"), false, progress.get());
+    EXPECT_EQ(fx.contents("mem:///out/big.iso"), big);
     EXPECT_EQ(progress->calls, (std::vector<std::string>{"65536/150000", "131072/150000", "150000/150000"}));
     EXPECT_EQ(fx.storage->lastShareMode, 0);  // the destination, opened last, exclusively
     EXPECT_EQ(fx.storage->lastCreationMode, 2);
     EXPECT_TRUE(fx.journalHas("disk copyFile"));  // asked first, and it left the copy to the manager
 
-    fx.file("file:///in/empty", "");
+    fx.file("mem:///in/empty", "");
     P<RecordingProgress> quiet = create<RecordingProgress>();
-    fx.manager->copyFile(*uri("file:///in/empty"), *uri("file:///out/empty"), false, quiet.get());
-    EXPECT_TRUE(fx.exists("file:///out/empty"));
-    EXPECT_EQ(fx.contents("file:///out/empty"), "");
+    fx.manager->copyFile(*uri("mem:///in/empty"), *uri("mem:///out/empty"), false, quiet.get());
+    EXPECT_TRUE(fx.exists("mem:///out/empty"));
+    EXPECT_EQ(fx.contents("mem:///out/empty"), "");
     EXPECT_TRUE(quiet->calls.empty());
 }
 
 TEST(CFileSystemManager, LeavesTheCopyToADestinationFileSystemThatCopiesItself) {
     Fixture fx;
     fx.disk->copiesItself = true;
-    fx.file("file:///a", "new");
-    fx.file("file:///b", "old");
-    fx.manager->copyFile(*uri("file:///a"), *uri("file:///b"), false, nullptr);  // no existence check here
-    EXPECT_EQ(fx.contents("file:///b"), "new");
+    fx.file("mem:///a", "new");
+    fx.file("mem:///b", "old");
+    fx.manager->copyFile(*uri("mem:///a"), *uri("mem:///b"), false, nullptr);  // no existence check here
+    EXPECT_EQ(fx.contents("mem:///b"), "new");
     EXPECT_FALSE(fx.journalHas("disk getFileObject"));
     EXPECT_EQ(fx.storage->tryCalls, 0);
 }
 
 TEST(CFileSystemManager, RefusesToOverwriteUnlessAskedAndNamesBothFiles) {
     Fixture fx;
-    fx.file("file:///a.txt", "new");
-    fx.file("file:///b.txt", "old");
+    fx.file("mem:///a.txt", "new");
+    fx.file("mem:///b.txt", "old");
     try {
-        fx.manager->copyFile(*uri("file:///a.txt"), *uri("file:///b.txt"), false, nullptr);
+        fx.manager->copyFile(*uri("mem:///a.txt"), *uri("mem:///b.txt"), false, nullptr);
         FAIL() << "no exception";
     } catch (const CFileError& error) {
-        EXPECT_EQ(messageOf(error), "Error copying file 'file:///a.txt' to 'file:///b.txt'. The file already exists.");
+        EXPECT_EQ(messageOf(error), "Error copying file 'mem:///a.txt' to 'mem:///b.txt'. The file already exists.");
     }
-    EXPECT_EQ(fx.contents("file:///b.txt"), "old");
-    fx.manager->copyFile(*uri("file:///a.txt"), *uri("file:///b.txt"), true, nullptr);
-    EXPECT_EQ(fx.contents("file:///b.txt"), "new");
+    EXPECT_EQ(fx.contents("mem:///b.txt"), "old");
+    fx.manager->copyFile(*uri("mem:///a.txt"), *uri("mem:///b.txt"), true, nullptr);
+    EXPECT_EQ(fx.contents("mem:///b.txt"), "new");
 }
 
 TEST(CFileSystemManager, RefusesFolderURIsAndEmptyURIsForFiles) {
     Fixture fx;
-    const P<IURI> file = uri("file:///a");
-    const P<IURI> folder = uri("file:///d/");
+    const P<IURI> file = uri("mem:///a");
+    const P<IURI> folder = uri("mem:///d/");
     const P<IURI> empty = uri("");
     EXPECT_THROW(fx.manager->copyFile(*folder, *file, true, nullptr), CInvalidArgError);
     EXPECT_THROW(fx.manager->copyFile(*file, *folder, true, nullptr), CInvalidArgError);
@@ -455,77 +455,77 @@ TEST(CFileSystemManager, RefusesFolderURIsAndEmptyURIsForFiles) {
 
 TEST(CFileSystemManager, AnUnreadableSourceLeavesTheDestinationUntouched) {
     Fixture fx;
-    fx.file("file:///keep.txt", "precious");
-    EXPECT_THROW(fx.manager->copyFile(*uri("file:///missing.txt"), *uri("file:///keep.txt"), true, nullptr),
+    fx.file("mem:///keep.txt", "precious");
+    EXPECT_THROW(fx.manager->copyFile(*uri("mem:///missing.txt"), *uri("mem:///keep.txt"), true, nullptr),
                  CFileNotFoundError);
-    EXPECT_EQ(fx.contents("file:///keep.txt"), "precious");
+    EXPECT_EQ(fx.contents("mem:///keep.txt"), "precious");
 }
 
 TEST(CFileSystemManager, ACopyOntoItselfIsRefusedAndKeepsTheFile) {
     Fixture fx;
-    fx.file("file:///same.txt", "content");
-    EXPECT_THROW(fx.manager->copyFile(*uri("file:///same.txt"), *uri("file:///same.txt"), true, nullptr), CFileError);
-    EXPECT_THROW(fx.manager->moveFile(*uri("file:///same.txt"), *uri("file:///same.txt"), true), CFileError);
-    EXPECT_EQ(fx.contents("file:///same.txt"), "content");
+    fx.file("mem:///same.txt", "content");
+    EXPECT_THROW(fx.manager->copyFile(*uri("mem:///same.txt"), *uri("mem:///same.txt"), true, nullptr), CFileError);
+    EXPECT_THROW(fx.manager->moveFile(*uri("mem:///same.txt"), *uri("mem:///same.txt"), true), CFileError);
+    EXPECT_EQ(fx.contents("mem:///same.txt"), "content");
 }
 
 TEST(CFileSystemManager, ACancelledCopyDeletesItsDestinationAndSaysSo) {
     Fixture fx;
-    fx.file("file:///src.bin", std::string(200000, 'x'));
+    fx.file("mem:///src.bin", std::string(200000, 'x'));
     for (int cancelAt : {1, 2}) {
         SCOPED_TRACE(cancelAt);
         P<RecordingProgress> progress = create<RecordingProgress>();
         progress->cancelAtCall = cancelAt;
-        EXPECT_THROW(fx.manager->copyFile(*uri("file:///src.bin"), *uri("file:///dst.bin"), false, progress.get()),
+        EXPECT_THROW(fx.manager->copyFile(*uri("mem:///src.bin"), *uri("mem:///dst.bin"), false, progress.get()),
                      CCopyCancelledError);
-        EXPECT_FALSE(fx.exists("file:///dst.bin"));
-        EXPECT_TRUE(fx.journalHas("disk deleteFile file:///dst.bin"));
+        EXPECT_FALSE(fx.exists("mem:///dst.bin"));
+        EXPECT_TRUE(fx.journalHas("disk deleteFile mem:///dst.bin"));
         EXPECT_EQ(progress->calls.size(), static_cast<size_t>(cancelAt));
     }
 
     P<RecordingProgress> progress = create<RecordingProgress>();
     progress->cancelAtCall = 1;
-    EXPECT_FALSE(fx.manager->moveFile(*uri("file:///src.bin"), *uri("file:///dst.bin"), false, progress.get()));
-    EXPECT_EQ(fx.contents("file:///src.bin").size(), 200000u);
-    EXPECT_FALSE(fx.exists("file:///dst.bin"));
+    EXPECT_FALSE(fx.manager->moveFile(*uri("mem:///src.bin"), *uri("mem:///dst.bin"), false, progress.get()));
+    EXPECT_EQ(fx.contents("mem:///src.bin").size(), 200000u);
+    EXPECT_FALSE(fx.exists("mem:///dst.bin"));
 }
 
 TEST(CFileSystemManager, ASourceThatFailsOrStallsHalfWayEndsTheCopyWithAnError) {
     Fixture fx;
-    fx.file("file:///failing", std::string(100000, 'f'));
-    fx.file("file:///stalling", std::string(100000, 's'));
-    fx.storage->scripts["file:///failing"] = {70000, ScriptedInStream::Mode::kFailAfter};
-    fx.storage->scripts["file:///stalling"] = {70000, ScriptedInStream::Mode::kStallAfter};
+    fx.file("mem:///failing", std::string(100000, 'f'));
+    fx.file("mem:///stalling", std::string(100000, 's'));
+    fx.storage->scripts["mem:///failing"] = {70000, ScriptedInStream::Mode::kFailAfter};
+    fx.storage->scripts["mem:///stalling"] = {70000, ScriptedInStream::Mode::kStallAfter};
 
-    EXPECT_THROW(fx.manager->copyFile(*uri("file:///failing"), *uri("file:///out1"), false, nullptr), CStreamError);
+    EXPECT_THROW(fx.manager->copyFile(*uri("mem:///failing"), *uri("mem:///out1"), false, nullptr), CStreamError);
     try {
-        fx.manager->copyFile(*uri("file:///stalling"), *uri("file:///out2"), false, nullptr);
+        fx.manager->copyFile(*uri("mem:///stalling"), *uri("mem:///out2"), false, nullptr);
         FAIL() << "no exception";
     } catch (const CStreamError& error) {
-        EXPECT_EQ(messageOf(error), "Error reading 'file:///stalling': the stream delivered no data before its end.");
+        EXPECT_EQ(messageOf(error), "Error reading 'mem:///stalling': the stream delivered no data before its end.");
     }
-    EXPECT_THROW(fx.manager->moveFile(*uri("file:///stalling"), *uri("file:///out3"), true), CStreamError);
-    EXPECT_EQ(fx.contents("file:///stalling").size(), 100000u);  // a failed move keeps its source
+    EXPECT_THROW(fx.manager->moveFile(*uri("mem:///stalling"), *uri("mem:///out3"), true), CStreamError);
+    EXPECT_EQ(fx.contents("mem:///stalling").size(), 100000u);  // a failed move keeps its source
 }
 
 TEST(CFileSystemManager, MovesAFileAndDeletesTheSourceUndoably) {
     Fixture fx;
-    fx.file("file:///a/song.flac", "audio");
-    EXPECT_TRUE(fx.manager->moveFile(*uri("file:///a/song.flac"), *uri("file:///b/song.flac"), false));
-    EXPECT_EQ(fx.contents("file:///b/song.flac"), "audio");
-    EXPECT_FALSE(fx.exists("file:///a/song.flac"));
-    EXPECT_TRUE(fx.journalHas("disk deleteFile file:///a/song.flac undoable"));
+    fx.file("mem:///a/song.flac", "audio");
+    EXPECT_TRUE(fx.manager->moveFile(*uri("mem:///a/song.flac"), *uri("mem:///b/song.flac"), false));
+    EXPECT_EQ(fx.contents("mem:///b/song.flac"), "audio");
+    EXPECT_FALSE(fx.exists("mem:///a/song.flac"));
+    EXPECT_TRUE(fx.journalHas("disk deleteFile mem:///a/song.flac undoable"));
 }
 
 namespace {
 
 void makeTree(Fixture& fx) {
-    fx.folder("file:///src/");
-    fx.folder("file:///src/sub/");
-    fx.folder("file:///src/sub/deeper/");
-    fx.file("file:///src/top.txt", "top");
-    fx.file("file:///src/sub/mid.txt", "mid");
-    fx.file("file:///src/sub/deeper/low.txt", "low");
+    fx.folder("mem:///src/");
+    fx.folder("mem:///src/sub/");
+    fx.folder("mem:///src/sub/deeper/");
+    fx.file("mem:///src/top.txt", "top");
+    fx.file("mem:///src/sub/mid.txt", "mid");
+    fx.file("mem:///src/sub/deeper/low.txt", "low");
 }
 
 }  // namespace
@@ -533,60 +533,60 @@ void makeTree(Fixture& fx) {
 TEST(CFileSystemManager, MovesAFolderTreeAndThenDeletesTheSourceTree) {
     Fixture fx;
     makeTree(fx);
-    EXPECT_TRUE(fx.manager->moveFolder(*uri("file:///src/"), *uri("file:///dst/"), false));
-    EXPECT_EQ(fx.contents("file:///dst/top.txt"), "top");
-    EXPECT_EQ(fx.contents("file:///dst/sub/mid.txt"), "mid");
-    EXPECT_EQ(fx.contents("file:///dst/sub/deeper/low.txt"), "low");
-    EXPECT_TRUE(fx.disk->folders.count("file:///dst/sub/deeper/"));
-    EXPECT_FALSE(fx.exists("file:///src/sub/mid.txt"));
-    EXPECT_TRUE(fx.journalHas("disk deleteNonEmptyFolder file:///src/ undoable"));
+    EXPECT_TRUE(fx.manager->moveFolder(*uri("mem:///src/"), *uri("mem:///dst/"), false));
+    EXPECT_EQ(fx.contents("mem:///dst/top.txt"), "top");
+    EXPECT_EQ(fx.contents("mem:///dst/sub/mid.txt"), "mid");
+    EXPECT_EQ(fx.contents("mem:///dst/sub/deeper/low.txt"), "low");
+    EXPECT_TRUE(fx.disk->folders.count("mem:///dst/sub/deeper/"));
+    EXPECT_FALSE(fx.exists("mem:///src/sub/mid.txt"));
+    EXPECT_TRUE(fx.journalHas("disk deleteNonEmptyFolder mem:///src/ undoable"));
 }
 
 TEST(CFileSystemManager, MovingOntoAnExistingFolderNeedsOverwriteWhichReplacesTheOldTree) {
     Fixture fx;
     makeTree(fx);
-    fx.folder("file:///dst/");
-    fx.file("file:///dst/stale.txt", "stale");
+    fx.folder("mem:///dst/");
+    fx.file("mem:///dst/stale.txt", "stale");
     try {
-        fx.manager->moveFolder(*uri("file:///src/"), *uri("file:///dst/"), false);
+        fx.manager->moveFolder(*uri("mem:///src/"), *uri("mem:///dst/"), false);
         FAIL() << "no exception";
     } catch (const CFileError& error) {
         EXPECT_EQ(messageOf(error),
-                  "Error moving folder 'file:///src/' to 'file:///dst/'. The folder already exists.");
+                  "Error moving folder 'mem:///src/' to 'mem:///dst/'. The folder already exists.");
     }
-    EXPECT_TRUE(fx.exists("file:///dst/stale.txt"));
+    EXPECT_TRUE(fx.exists("mem:///dst/stale.txt"));
 
-    EXPECT_TRUE(fx.manager->moveFolder(*uri("file:///src/"), *uri("file:///dst/"), true));
-    EXPECT_FALSE(fx.exists("file:///dst/stale.txt"));
-    EXPECT_EQ(fx.contents("file:///dst/sub/deeper/low.txt"), "low");
+    EXPECT_TRUE(fx.manager->moveFolder(*uri("mem:///src/"), *uri("mem:///dst/"), true));
+    EXPECT_FALSE(fx.exists("mem:///dst/stale.txt"));
+    EXPECT_EQ(fx.contents("mem:///dst/sub/deeper/low.txt"), "low");
 }
 
 TEST(CFileSystemManager, AFileThatFailsDeepInAFolderMoveNamesItsOwnLevelAndKeepsTheSource) {
     Fixture fx;
     makeTree(fx);
-    fx.storage->scripts["file:///src/sub/deeper/low.txt"] = {1, ScriptedInStream::Mode::kFailAfter};
+    fx.storage->scripts["mem:///src/sub/deeper/low.txt"] = {1, ScriptedInStream::Mode::kFailAfter};
     try {
-        fx.manager->moveFolder(*uri("file:///src/"), *uri("file:///dst/"), false);
+        fx.manager->moveFolder(*uri("mem:///src/"), *uri("mem:///dst/"), false);
         FAIL() << "no exception";
     } catch (const CFileError& error) {
-        EXPECT_EQ(messageOf(error), "Error moving folder 'file:///src/sub/deeper/' to 'file:///dst/sub/deeper/'.");
+        EXPECT_EQ(messageOf(error), "Error moving folder 'mem:///src/sub/deeper/' to 'mem:///dst/sub/deeper/'.");
     }
-    EXPECT_EQ(fx.contents("file:///src/sub/deeper/low.txt"), "low");
-    EXPECT_EQ(fx.contents("file:///src/top.txt"), "top");
-    EXPECT_FALSE(fx.journalHas("disk deleteNonEmptyFolder file:///src/ undoable"));
+    EXPECT_EQ(fx.contents("mem:///src/sub/deeper/low.txt"), "low");
+    EXPECT_EQ(fx.contents("mem:///src/top.txt"), "top");
+    EXPECT_FALSE(fx.journalHas("disk deleteNonEmptyFolder mem:///src/ undoable"));
 }
 
 TEST(CFileSystemManager, RefusesToMoveAFolderIntoItselfOrOverItsOwnParent) {
-    const char* destinations[] = {"file:///src/", "file:///src/sub/inner/", "file:///"};
+    const char* destinations[] = {"mem:///src/", "mem:///src/sub/inner/", "mem:///"};
     for (const char* destination : destinations) {
         SCOPED_TRACE(destination);
         Fixture fx;
         makeTree(fx);
-        fx.folder("file:///");
-        const std::string source = std::string(destination) == "file:///" ? "file:///src/sub/" : "file:///src/";
+        fx.folder("mem:///");
+        const std::string source = std::string(destination) == "mem:///" ? "mem:///src/sub/" : "mem:///src/";
         EXPECT_THROW(fx.manager->moveFolder(*uri(source), *uri(destination), true), CFileError);
-        EXPECT_EQ(fx.contents("file:///src/sub/deeper/low.txt"), "low");
-        EXPECT_EQ(fx.contents("file:///src/top.txt"), "top");
+        EXPECT_EQ(fx.contents("mem:///src/sub/deeper/low.txt"), "low");
+        EXPECT_EQ(fx.contents("mem:///src/top.txt"), "top");
         EXPECT_EQ(fx.storage->files.size(), 3u);
     }
 }
@@ -622,9 +622,9 @@ TEST(CFileSystemManager, ListensToItsFileSystemsOnlyWhileItHasListeners) {
     EXPECT_EQ(stick->listenerCount(), 1);  // added while listeners exist: subscribed at once
 
     stick->announce("usb://stick/", true);
-    fx.disk->announce("file:///media/disc/", false);
+    fx.disk->announce("mem:///media/disc/", false);
     EXPECT_EQ(heard, (std::vector<std::string>{"second+usb://stick/", "first+usb://stick/",
-                                               "second-file:///media/disc/", "first-file:///media/disc/"}));
+                                               "second-mem:///media/disc/", "first-mem:///media/disc/"}));
 
     fx.manager->removeVolumeListener(first.get());
     EXPECT_EQ(fx.disk->listenerCount(), 1);

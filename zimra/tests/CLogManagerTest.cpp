@@ -236,7 +236,8 @@ TEST(CLogManager, TheProcessWideManagerIsOneCLogManager) {
 
 namespace {
 
-// Writes real files for "file://" URIs; only the output forms serve, as a log needs nothing else.
+// Writes real files for "logfile://" URIs, so that a test sees the modes a log asks for and can make writes
+// fail; only the output forms serve, as a log needs nothing else.
 class FileOutStream : public CObject, public virtual IOutStream {
 public:
     explicit FileOutStream(std::FILE* file) : file(file) {}
@@ -266,7 +267,7 @@ private:
 
 class FileStreamFactory : public managertest::MemoryStreamFactory {
 public:
-    FileStreamFactory() : MemoryStreamFactory("file://") {}
+    FileStreamFactory() : MemoryStreamFactory("logfile://") {}
     int32_t shareMode = -1;
     int32_t creationMode = -1;
     bool deleteOnClose = true;
@@ -274,12 +275,12 @@ public:
 
     P<IOutStream> tryCreateOutStream(const IURI& uri, int32_t share, int32_t creation, bool remove) override {
         const std::string name = managertest::textOf(uri);
-        if (name.rfind("file://", 0) != 0)
+        if (name.rfind("logfile://", 0) != 0)
             return nullptr;
         shareMode = share;
         creationMode = creation;
         deleteOnClose = remove;
-        std::FILE* file = std::fopen(name.substr(7).c_str(), failWrites ? "rb" : (creation == 2 ? "wb" : "ab"));
+        std::FILE* file = std::fopen(name.substr(10).c_str(), failWrites ? "rb" : (creation == 2 ? "wb" : "ab"));
         if (!file)
             throw CFileNotFoundError(&uri);
         return create<FileOutStream>(file);
@@ -325,7 +326,7 @@ struct LogFile {
     P<FileStreamFactory> factory = create<FileStreamFactory>();
     managertest::ScopedStreamFactory registration{factory.get()};
     std::filesystem::path path = kiln::test::makeTempDir("log") / "kiln.log";
-    TextURI uri{"file://" + path.string()};
+    TextURI uri{"logfile://" + path.string()};
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "zimra/CFileNotFoundError.h"
 #include "zimra/CGlobalObjFactory.h"
+#include "zimra/CURI.h"
 #include "zimra/CMemoryBlock.h"
 #include "zimra/CMemoryIOStream.h"
 #include "zimra/CObject.h"
@@ -29,10 +30,11 @@ inline zimra::String text(const std::string& utf8Text) {
     return zimra::fromUTF8(utf8Text.c_str(), static_cast<int32_t>(utf8Text.size()));
 }
 
-// A URI that only names something: its text, and clones of it.
-class TextURI : public zimra::CObject, public virtual zimra::IURI {
+// A URI named by its text: parsed like any URI, so that factories may ask it anything, but printed as it
+// was written and cloned as its own kind.
+class TextURI : public zimra::CURI {
 public:
-    explicit TextURI(std::string text) : value(std::move(text)) {}
+    explicit TextURI(std::string text) : zimra::CURI(managertest::text(text)), value(std::move(text)) {}
     zimra::P<zimra::IURI> clone() const override { return zimra::create<TextURI>(value); }
     zimra::String toString() const override { return managertest::text(value); }
     const std::string& str() const { return value; }

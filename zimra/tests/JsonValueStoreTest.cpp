@@ -354,6 +354,19 @@ TEST(CJsonValueStore, ChangesReachTheFileOnlyThroughFlushOfAStoreWithURI) {
     EXPECT_THROW(homeless->flush(), CFileNotFoundError);
 }
 
+TEST(CJsonValueStore, SaveThroughALinkReplacesTheFileItPointsTo) {
+    const fs::path dir = kiln::test::makeTempDir();
+    fs::create_directories(dir / "real");
+    kiln::test::writeText(dir / "real" / "settings.json", R"({"a": 1})");
+    fs::create_symlink("real/settings.json", dir / "link.json");
+    P<CJsonValueStore> store = open(dir / "link.json");
+    EXPECT_EQ(store->getInt(String("a"), 0), 1);
+    store->setInt(String("b"), 2);
+    store->flush();
+    EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
+    expectPython(dir / "real" / "settings.json", "assert d == {'a': 1, 'b': 2}, d\n");
+}
+
 TEST(CJsonValueStore, BadFileRaisesTheParserErrorNamingItAndKeepsWhatTheStoreHeld) {
     const fs::path file = kiln::test::makeTempDir() / "broken.json";
     kiln::test::writeText(file, R"({"a": 1})");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -326,11 +327,16 @@ void CJsonValueStore::writeTo(const IURI& target) {
 }
 
 void CJsonValueStore::save() {
-    const std::string path = localPathOf(*uri);
+    std::string path = localPathOf(*uri);
     if (path.empty()) {
         // No local file to replace by rename: the stream's own file system decides how it is written.
         writeTo(*uri);
         return;
+    }
+    // A settings file that is a link stays one: the file it points to is the one replaced.
+    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+        path = resolved;
+        std::free(resolved);
     }
     const std::string temporary = createTemporaryBeside(path, *uri);
     try {

@@ -1,6 +1,7 @@
 // Keeps a list of periodic workers, runs them in one step and computes the period of that step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,11 @@ public:
     void addOwnedWorker(IWorker* worker) override;
     void removeWorker(IWorker* worker) override;
     void updateInterval(IWorker* worker) override;
+
+protected:
+    // The workers in the order they were added, for an owner that runs them outside its own lock.
+    size_t getWorkerCount() const { return workers.size(); }
+    IWorker* getWorkerAt(size_t index) const { return workers[index].get(); }
 
 private:
     void addEntry(IWorker* worker, bool owns);

@@ -171,7 +171,6 @@ private:
     P<IMutex> m_lock;  // re-entrant; taken first by every guarded operation
     P<CEventLoop> loop;
     P<CWorkerManager> intervalSource;
-    std::vector<PFrail<IWorker>> workerWalk;  // the own workers in the order of the inherited list
     bool timerEnabled = true;
     uint64_t timerId = 0;  // 0 while there is no timer
     TFrailArray<IWorkLoopListener> workLoopListeners;

@@ -84,9 +84,8 @@ CSystem::~CSystem() {
         CScopedLock lock(m_lock);
         stopTimerLocked();
         endInhibitorLocked();
-        while (!workerWalk.empty()) {
-            const P<IWorker> worker(workerWalk.front().get());
-            CScopedLock again(m_lock);
+        while (getWorkerCount() > 0) {
+            const P<IWorker> worker(getWorkerAt(0));
             removeWorker(worker.get());
         }
     }
@@ -152,13 +151,11 @@ void CSystem::detachManager(IWorkerManager* manager) {
 
 void CSystem::addWorker(IWorker* worker) {
     CScopedLock lock(m_lock);
-    workerWalk.emplace_back(worker, false);
     CWorkerManager::addWorker(worker);
 }
 
 void CSystem::addOwnedWorker(IWorker* worker) {
     CScopedLock lock(m_lock);
-    workerWalk.emplace_back(worker, true);
     CWorkerManager::addOwnedWorker(worker);
 }
 
@@ -166,13 +163,6 @@ void CSystem::removeWorker(IWorker* worker) {
     CScopedLock lock(m_lock);
     const P<IWorker> keep(worker);
     CWorkerManager::removeWorker(worker);
-    for (auto it = workerWalk.begin(); it != workerWalk.end(); ++it) {
-        if (it->get() == worker) {
-            const PFrail<IWorker> removed = *it;
-            workerWalk.erase(it);
-            break;
-        }
-    }
 }
 
 void CSystem::updateInterval(IWorker* worker) {
@@ -205,10 +195,10 @@ int32_t CSystem::pumpMessages() {
 void CSystem::work() {
     CLockHolder lock(m_lock.get());
     // Newest first; a worker may add or remove workers, positions beyond the shortened list are skipped.
-    for (size_t i = workerWalk.size(); i-- > 0;) {
-        if (i >= workerWalk.size())
+    for (size_t i = getWorkerCount(); i-- > 0;) {
+        if (i >= getWorkerCount())
             continue;
-        const P<IWorker> worker(workerWalk[i].get());
+        const P<IWorker> worker(getWorkerAt(i));
         lock.unlock();
         if (worker)
             worker->work();

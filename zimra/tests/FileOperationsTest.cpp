@@ -11,7 +11,6 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -76,6 +75,19 @@ std::set<std::string> namesIn(const fs::path& folder) {
         names.insert(entry.path().filename().string());
     return names;
 }
+
+// Whether name is prefix, then count characters of the class, then suffix.
+bool isNamed(const std::string& name, const std::string& prefix, size_t minCount, size_t maxCount,
+             const char* characters, const std::string& suffix) {
+    if (name.size() < prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return middle.size() >= minCount && middle.size() <= maxCount &&
+           middle.find_first_not_of(characters) == std::string::npos;
+}
+
+constexpr char kUpperHex[] = "0123456789ABCDEF";
 
 std::string bigText(size_t size) {
     std::string text(size, 'x');
@@ -445,11 +457,10 @@ TEST_F(SystemFiles, UniqueNamesStayUniqueUnderConcurrency) {
     const std::set<std::string> distinct(names.begin(), names.end());
     EXPECT_EQ(distinct.size(), 8u * 40u * 2u);
     EXPECT_EQ(namesIn(dir / "new/folder"), distinct);
-    const std::regex filePattern("tmp[0-9A-F]{8}\\.dat");
-    const std::regex folderPattern("dir[0-9A-F]{8}");
     for (const std::string& name : distinct) {
-        EXPECT_TRUE(std::regex_match(name, filePattern) || std::regex_match(name, folderPattern)) << name;
-        if (std::regex_match(name, filePattern)) {
+        const bool isFile = isNamed(name, "tmp", 8, 8, kUpperHex, ".dat");
+        EXPECT_TRUE(isFile || isNamed(name, "dir", 8, 8, kUpperHex, "")) << name;
+        if (isFile) {
             EXPECT_EQ(fs::file_size(dir / "new/folder" / name), 0u);
         }
     }
@@ -554,8 +565,7 @@ TEST_F(SystemFiles, LocalCopiesOfDeviceFilesTakeAFreeValidNameAndLeaveNothingWhe
             return true;
         });
     ASSERT_TRUE(second);
-    EXPECT_TRUE(std::regex_match(show(second->getName()), std::regex("a_b_-[0-9]{1,5}\\.mp3")))
-        << show(second->getName());
+    EXPECT_TRUE(isNamed(show(second->getName()), "a_b_-", 1, 5, "0123456789", ".mp3")) << show(second->getName());
     EXPECT_EQ(kiln::test::readText(folder / show(second->getName())), content);
     EXPECT_EQ(positions.back(), 200000);
 

@@ -599,6 +599,60 @@ TEST(ShellCommands, OpenAndQueryCommandsAreArgumentVectors) {
     EXPECT_EQ(CShellCommands::programOfDesktopEntryText("[Other]\nExec=vlc\n"), "");
 }
 
+// Puts a folder of stand-in programs in front of PATH for one test.
+class ScopedPathFront {
+public:
+    explicit ScopedPathFront(const fs::path& folder) : saved(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        setenv("PATH", (folder.string() + ":" + saved).c_str(), 1);
+    }
+    ~ScopedPathFront() { setenv("PATH", saved.c_str(), 1); }
+    ScopedPathFront(const ScopedPathFront&) = delete;
+    ScopedPathFront& operator=(const ScopedPathFront&) = delete;
+
+private:
+    std::string saved;
+};
+
+void writeScript(const fs::path& path, const std::string& body) {
+    kiln::test::writeText(path, "#!/bin/sh\n" + body);
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+TEST(ShellCommands, ShellOpenHandsThePathOverAsOneArgument) {
+    const fs::path bin = kiln::test::makeTempDir("bin");
+    const fs::path record = kiln::test::makeTempDir("record") / "args";
+    // The stand-in records its arguments instead of opening anything.
+    writeScript(bin / "xdg-open", "printf '%s\\n' \"$#\" \"$@\" > '" + record.string() + ".part'\nmv '" +
+                                      record.string() + ".part' '" + record.string() + "'\n");
+    ScopedPathFront front(bin);
+    const fs::path target = kiln::test::makeTempDir("docs") / "a b;$(touch x)'.txt";
+    create<posix::CSystem>()->shellOpen(*uriOf(target));
+    for (int i = 0; i < 1000 && !fs::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(record));
+    EXPECT_EQ(kiln::test::readText(record), "1\n" + target.string() + "\n");
+}
+
+TEST(ShellCommands, AssociatedExecutableFollowsTheMimeTypesDefaultApplication) {
+    const fs::path bin = kiln::test::makeTempDir("bin");
+    writeScript(bin / "xdg-mime",
+                "case \"$2 $3\" in\n"
+                "  'filetype '*.kilntest) echo 'application/x-kiln-test' ;;\n"
+                "  'default application/x-kiln-test') echo 'kiln-test-viewer.desktop;other.desktop' ;;\n"
+                "  *) exit 1 ;;\n"
+                "esac\n");
+    ScopedPathFront front(bin);
+    kiln::test::writeText(fs::path(std::getenv("XDG_DATA_HOME")) / "applications/kiln-test-viewer.desktop",
+                          "[Desktop Entry]\nType=Application\nExec=sh %f\n");
+    const fs::path document = kiln::test::makeTempDir("docs") / "song.kilntest";
+    const P<posix::CSystem> system = create<posix::CSystem>();
+    const P<CURI> program = system->getAssociatedExecutable(*uriOf(document));
+    ASSERT_TRUE(program);
+    EXPECT_EQ(show(program->toString()), show(uriOf(posix::CShellCommands::findOnPath("sh"))->toString()));
+    EXPECT_FALSE(system->getAssociatedExecutable(*uriOf(document.parent_path() / "other.unknown")));
+    EXPECT_FALSE(system->getAssociatedExecutable(*createURI(s("http://example.org/song.kilntest"))));
+}
+
 TEST(ShellCommands, DesktopEntriesAreFoundInTheUsersDataFolder) {
     const fs::path applications = fs::path(std::getenv("XDG_DATA_HOME")) / "applications";
     kiln::test::writeText(applications / "kiln-test-viewer.desktop", "[Desktop Entry]\nType=Application\nExec=sh %f\n");

@@ -39,7 +39,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-String s(const std::string& utf8) { return fromUTF8(utf8.c_str(), static_cast<int32_t>(utf8.size())); }
 
 std::string show(const String& text) {
     if (text->isNull())
@@ -444,8 +443,8 @@ TEST_F(SystemFiles, UniqueNamesStayUniqueUnderConcurrency) {
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < 40; ++i) {
-                const std::string fileName = show(system->createUniqueFile(*folder, s("tmp"), s(".dat"))->getName());
-                const std::string folderName = show(system->createUniqueFolder(*folder, s("dir"), s(""))->getName());
+                const std::string fileName = show(system->createUniqueFile(*folder, fromUTF8("tmp"), fromUTF8(".dat"))->getName());
+                const std::string folderName = show(system->createUniqueFolder(*folder, fromUTF8("dir"), fromUTF8(""))->getName());
                 std::lock_guard<std::mutex> guard(lock);
                 names.push_back(fileName);
                 names.push_back(folderName);
@@ -467,9 +466,9 @@ TEST_F(SystemFiles, UniqueNamesStayUniqueUnderConcurrency) {
 }
 
 TEST_F(SystemFiles, TempFilesAreRememberedAndDeletedTogether) {
-    const P<CURI> a = system->createTempFile(s("k"), s(".tmp"));
-    const P<CURI> b = system->createTempFile(s("k"), s(".tmp"));
-    const P<CURI> folder = system->createTempFolder(s("kd"), s(""));
+    const P<CURI> a = system->createTempFile(fromUTF8("k"), fromUTF8(".tmp"));
+    const P<CURI> b = system->createTempFile(fromUTF8("k"), fromUTF8(".tmp"));
+    const P<CURI> folder = system->createTempFolder(fromUTF8("kd"), fromUTF8(""));
     EXPECT_TRUE(system->exists(*a));
     EXPECT_TRUE(system->folderExists(*folder));
     system->deleteFile(*b);
@@ -515,9 +514,9 @@ TEST_F(SystemFiles, MakeValidNamesReplacesForbiddenCharactersAndTrims) {
         {"a\\b", "-", 2, "a-b"},
     };
     for (const Case& c : cases) {
-        const String replacement = c.replacement ? s(c.replacement) : String();
-        const String made = c.kind == 0 ? system->makeValidFileName(s(c.text), replacement)
-                                        : system->makeValidPath(s(c.text), replacement, c.kind == 1);
+        const String replacement = c.replacement ? fromUTF8(c.replacement) : String();
+        const String made = c.kind == 0 ? system->makeValidFileName(fromUTF8(c.text), replacement)
+                                        : system->makeValidPath(fromUTF8(c.text), replacement, c.kind == 1);
         EXPECT_EQ(show(made), c.expected) << c.text;
     }
 }
@@ -538,8 +537,8 @@ TEST_F(SystemFiles, MapToTargetPlacesItemsBelowTheTargetRoot) {
         {"file:///src/m.mp3", "file:///src/", "wpd://dev/Music/#storage1", "wpd://dev/Music/m.mp3#storage1"},
     };
     for (const Case& c : cases) {
-        const P<CURI> mapped = system->mapToTarget(*createURI(s(c.source)), *createURI(s(c.sourceRoot)),
-                                                   *createURI(s(c.targetRoot)));
+        const P<CURI> mapped = system->mapToTarget(*createURI(fromUTF8(c.source)), *createURI(fromUTF8(c.sourceRoot)),
+                                                   *createURI(fromUTF8(c.targetRoot)));
         EXPECT_EQ(mapped ? show(mapped->toString()) : std::string("<null>"), c.expected) << c.source;
     }
 }
@@ -551,14 +550,14 @@ TEST_F(SystemFiles, LocalCopiesOfDeviceFilesTakeAFreeValidNameAndLeaveNothingWhe
     const fs::path folder = dir / "copies";
     const P<CURI> folderURI = posix::CPathes::uriOfPath(folder.string() + "/");
 
-    const P<CURI> first = system->makeLocalCopy(*createURI(s("dev://phone/a:b%3F.mp3")), *folderURI, nullptr);
+    const P<CURI> first = system->makeLocalCopy(*createURI(fromUTF8("dev://phone/a:b%3F.mp3")), *folderURI, nullptr);
     ASSERT_TRUE(first);
     EXPECT_EQ(show(first->getName()), "a_b_.mp3");
     EXPECT_EQ(kiln::test::readText(folder / "a_b_.mp3"), content);
 
     std::vector<int64_t> positions;
     const P<CURI> second = system->makeLocalCopy(
-        *createURI(s("dev://phone/a:b%3F.mp3")), *folderURI, [&](const String& name, int64_t position, int64_t size) {
+        *createURI(fromUTF8("dev://phone/a:b%3F.mp3")), *folderURI, [&](const String& name, int64_t position, int64_t size) {
             EXPECT_EQ(show(name), "a_b_.mp3");
             EXPECT_EQ(size, 200000);
             positions.push_back(position);
@@ -569,10 +568,10 @@ TEST_F(SystemFiles, LocalCopiesOfDeviceFilesTakeAFreeValidNameAndLeaveNothingWhe
     EXPECT_EQ(kiln::test::readText(folder / show(second->getName())), content);
     EXPECT_EQ(positions.back(), 200000);
 
-    const P<CURI> stopped = system->makeLocalCopy(*createURI(s("dev://phone/a:b%3F.mp3")), *folderURI,
+    const P<CURI> stopped = system->makeLocalCopy(*createURI(fromUTF8("dev://phone/a:b%3F.mp3")), *folderURI,
                                                   [](const String&, int64_t, int64_t) { return false; });
     EXPECT_FALSE(stopped);
-    EXPECT_THROW(system->makeLocalCopy(*createURI(s("dev://phone/missing.mp3")), *folderURI, nullptr),
+    EXPECT_THROW(system->makeLocalCopy(*createURI(fromUTF8("dev://phone/missing.mp3")), *folderURI, nullptr),
                  CFileNotFoundError);
     EXPECT_EQ(namesIn(folder).size(), 2u);
 
@@ -581,7 +580,7 @@ TEST_F(SystemFiles, LocalCopiesOfDeviceFilesTakeAFreeValidNameAndLeaveNothingWhe
 }
 
 TEST_F(SystemFiles, OnlyLocalItemsCanBeOnRemovableMedia) {
-    EXPECT_FALSE(system->isRemovable(*createURI(s("http://example.org/x"))));
+    EXPECT_FALSE(system->isRemovable(*createURI(fromUTF8("http://example.org/x"))));
     EXPECT_FALSE(system->isRemovable(*uriOf(dir / "missing")));
 }
 
@@ -650,7 +649,7 @@ TEST(ShellCommands, AssociatedExecutableFollowsTheMimeTypesDefaultApplication) {
     ASSERT_TRUE(program);
     EXPECT_EQ(show(program->toString()), show(uriOf(posix::CShellCommands::findOnPath("sh"))->toString()));
     EXPECT_FALSE(system->getAssociatedExecutable(*uriOf(document.parent_path() / "other.unknown")));
-    EXPECT_FALSE(system->getAssociatedExecutable(*createURI(s("http://example.org/song.kilntest"))));
+    EXPECT_FALSE(system->getAssociatedExecutable(*createURI(fromUTF8("http://example.org/song.kilntest"))));
 }
 
 TEST(ShellCommands, DesktopEntriesAreFoundInTheUsersDataFolder) {

@@ -54,12 +54,9 @@ std::string utf8(const String& text) {
                        static_cast<size_t>(bytes->getByteLength()));
 }
 
-String str(const std::string& text) {
-    return text.empty() ? String(u"") : fromUTF8(text.data(), static_cast<int32_t>(text.size()));
-}
 
 P<IURI> fileURI(const fs::path& path) {
-    return create<CURI>(String("file"), str(path.string()), String(), String(), String(), String(), String());
+    return create<CURI>(String("file"), fromUTF8(path.string()), String(), String(), String(), String(), String());
 }
 
 P<CJsonValueStore> open(const fs::path& path, int32_t access = kReadWrite) {
@@ -140,8 +137,8 @@ TEST(CJsonValueStore, SavesEveryValueKindSoThatItReadsBackEqualAndToolsReadTheFi
     {
         P<CJsonValueStore> store = open(file);
         store->setString(String("empty"), String(u""));
-        store->setString(str(kKey), str(kGreek + " " + kClef));
-        store->setString(String("escapes"), str("quote\" backslash\\ tab\t line\n bell\x07 slash/"));
+        store->setString(fromUTF8(kKey), fromUTF8(kGreek + " " + kClef));
+        store->setString(String("escapes"), fromUTF8("quote\" backslash\\ tab\t line\n bell\x07 slash/"));
         store->setInt(String("intMax"), std::numeric_limits<int32_t>::max());
         store->setInt(String("intMin"), std::numeric_limits<int32_t>::min());
         store->setInt64(String("int64Max"), std::numeric_limits<int64_t>::max());
@@ -151,15 +148,15 @@ TEST(CJsonValueStore, SavesEveryValueKindSoThatItReadsBackEqualAndToolsReadTheFi
         store->setBool(String("no"), false);
         for (const DoubleCase& c : kDoubles)
             store->setDouble(String(c.key), c.value);
-        P<IValueStore> inner = store->getSubStore(str(kGreek), kReadWrite)->getSubStore(String("deeper"), kReadWrite);
-        inner->setString(String("leaf"), str(kClef));
+        P<IValueStore> inner = store->getSubStore(fromUTF8(kGreek), kReadWrite)->getSubStore(String("deeper"), kReadWrite);
+        inner->setString(String("leaf"), fromUTF8(kClef));
         store->getSubStore(String("emptyStore"), kReadWrite);
         store->flush();
     }
 
     P<CJsonValueStore> again = open(file);
     EXPECT_EQ(utf8(again->getString(String("empty"), String("default"))), "");
-    EXPECT_EQ(utf8(again->getString(str(kKey), String(u""))), kGreek + " " + kClef);
+    EXPECT_EQ(utf8(again->getString(fromUTF8(kKey), String(u""))), kGreek + " " + kClef);
     EXPECT_EQ(utf8(again->getString(String("escapes"), String(u""))),
               "quote\" backslash\\ tab\t line\n bell\x07 slash/");
     EXPECT_EQ(again->getInt(String("intMax"), 0), std::numeric_limits<int32_t>::max());
@@ -177,7 +174,7 @@ TEST(CJsonValueStore, SavesEveryValueKindSoThatItReadsBackEqualAndToolsReadTheFi
         // A double, however whole, is no integer of the file.
         EXPECT_EQ(again->getInt64(String(c.key), 7), 7) << c.key;
     }
-    P<IValueStore> greek = again->getSubStore(str(kGreek), kRead);
+    P<IValueStore> greek = again->getSubStore(fromUTF8(kGreek), kRead);
     ASSERT_TRUE(greek);
     P<IValueStore> inner = greek->getSubStore(String("deeper"), kRead);
     ASSERT_TRUE(inner);
@@ -215,7 +212,7 @@ TEST(CJsonValueStore, ReadsTextThatPythonWroteAsUtf8WithOrWithoutByteOrderMark) 
         ASSERT_TRUE(result.ok()) << result.err;
 
         P<CJsonValueStore> store = open(file);
-        EXPECT_EQ(utf8(store->getString(str(kKey), String(u""))), kGreek + kClef) << name;
+        EXPECT_EQ(utf8(store->getString(fromUTF8(kKey), String(u""))), kGreek + kClef) << name;
         EXPECT_EQ(store->getDouble(String("n"), 0), 2.0) << name;
         // Lists and null have no getter, but survive a save untouched.
         EXPECT_TRUE(store->hasValue(String("list")));
@@ -419,12 +416,12 @@ TEST(CJsonValueStore, SaveThatFillsTheDiskFailsAndLeavesTheOldFileWhole) {
         GTEST_SKIP() << "a tmpfs cannot be mounted here (" << disk.failure << "), so no disk can be filled";
     const fs::path file = dir / "full.json";
     P<CJsonValueStore> store = open(file);
-    store->setString(String("keep"), str(kGreek));
+    store->setString(String("keep"), fromUTF8(kGreek));
     store->flush();
     ::chmod(file.c_str(), 0600);
     const std::string before = kiln::test::readText(file);
 
-    store->setString(String("huge"), str(std::string(200 * 1024, 'x')));
+    store->setString(String("huge"), fromUTF8(std::string(200 * 1024, 'x')));
     EXPECT_THROW(store->flush(), CException);
     EXPECT_EQ(kiln::test::readText(file), before);
     // Nothing of the failed save is left behind.
@@ -466,7 +463,7 @@ TEST(CJsonValueStoreFactory, ServesFileURIsWithTheJsonExtensionInAnyCase) {
     for (const Case& c : {Case{base + "a.json", true}, Case{base + "b.JSON", true}, Case{"FILE://" + dir.string() + "/c.Json", true},
                           Case{base + "d.xml", false}, Case{base + "e.json.bak", false},
                           Case{"http://example.org/f.json", false}, Case{"registry:HKEY_CURRENT_USER/x.json", false}}) {
-        P<IValueStore> store = factory.createValueStore(*create<CURI>(str(c.uri)), kRead);
+        P<IValueStore> store = factory.createValueStore(*create<CURI>(fromUTF8(c.uri)), kRead);
         EXPECT_EQ(store != nullptr, c.served) << c.uri;
         if (store) {
             EXPECT_EQ(store->getAccess(), kRead);
@@ -480,7 +477,7 @@ TEST(CJsonParser, ParsesAFileThroughItsURIAsUtf8) {
     const P<IVariant> parsed = CJsonParser().parse(*fileURI(file));
     const CVariantMap* map = cast<CVariantMap>(parsed.get());
     ASSERT_TRUE(map);
-    const P<IVariant> list = map->get(str(kKey));
+    const P<IVariant> list = map->get(fromUTF8(kKey));
     const CVariantArray* array = cast<CVariantArray>(list.get());
     ASSERT_TRUE(array);
     EXPECT_EQ(utf8(array->get(0)->toText()), kGreek);

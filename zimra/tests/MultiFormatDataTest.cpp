@@ -29,12 +29,9 @@ namespace {
 const char* const kUriList = "text/uri-list";
 const char* const kText = "text/plain;charset=utf-8";
 
-String text(const std::string& utf8Text) {
-    return fromUTF8(utf8Text.data(), static_cast<int32_t>(utf8Text.size()));
-}
 
 P<IBase> stringData(const std::string& value) {
-    return P<IBase>(text(value).getPointer());
+    return P<IBase>(fromUTF8(value).getPointer());
 }
 
 P<IBase> uriEnum(const std::vector<std::string>& uris) {
@@ -49,7 +46,7 @@ class Source : public CObject, public virtual IMultiFormatData {
 public:
     Source(std::string type, std::vector<std::pair<std::string, P<IBase>>> formats)
         : type(std::move(type)), formats(std::move(formats)) {}
-    String getContentType() override { return text(type); }
+    String getContentType() override { return fromUTF8(type); }
     bool hasFormat(const String& name) override { return getData(name) != nullptr; }
     P<IConstEnum> getFormats() override {
         P<CConstArray> names = create<CConstArray>();
@@ -75,7 +72,7 @@ class Incoming : public CObject, public virtual IMimeData {
 public:
     explicit Incoming(std::vector<std::pair<std::string, std::string>> payloads) : payloads(std::move(payloads)) {}
     int32_t getFormatCount() override { return static_cast<int32_t>(payloads.size()); }
-    String getFormat(int32_t index) override { return text(payloads[static_cast<size_t>(index)].first); }
+    String getFormat(int32_t index) override { return fromUTF8(payloads[static_cast<size_t>(index)].first); }
     P<IMemoryBlock> getData(const String& format) override {
         for (const auto& payload : payloads) {
             if (payload.first == utf8(format))
@@ -167,7 +164,7 @@ TEST(CMultiFormatDataToDataObject, WritesPercentEncodedFileURIsThatOthersDecode)
                                             "/m\xC3\xBCsic/\xC3\x89t\xC3\xA9 ?.flac"};
     std::vector<std::string> uris;
     for (const std::string& path : paths)
-        uris.push_back(utf8(create<CURI>(String("file"), text(path), String(u""), String(), String(), String(), String())->toString()));
+        uris.push_back(utf8(create<CURI>(String("file"), fromUTF8(path), String(u""), String(), String(), String(), String())->toString()));
     P<CMultiFormatDataToDataObject> offer = create<CMultiFormatDataToDataObject>(
         create<Source>("multipleURIs", std::vector<std::pair<std::string, P<IBase>>>{{"stringEnum", uriEnum(uris)}}));
     const std::string list = payloadOf(*offer, kUriList);
@@ -198,7 +195,7 @@ TEST(CMultiFormatDataToDataObject, RefusesABufferThatIsTooSmall) {
     P<CObject> object = create<CObject>();
     P<CMultiFormatDataToDataObject> offer = create<CMultiFormatDataToDataObject>(
         create<Source>("project", std::vector<std::pair<std::string, P<IBase>>>{{"node", P<IBase>(object)}}));
-    const String format = text(pointerFormat("project", "node"));
+    const String format = fromUTF8(pointerFormat("project", "node"));
     uint8_t buffer[16] = {};
     int32_t written = -1;
     EXPECT_EQ(offer->getDataHere(format, buffer, 4, &written), CMultiFormatDataToDataObject::RenderResult::bufferTooSmall);

@@ -18,7 +18,6 @@ using namespace zimra;
 
 namespace {
 
-String s(const std::string& utf8) { return fromUTF8(utf8.c_str(), static_cast<int32_t>(utf8.size())); }
 
 std::string show(const String& text) {
     if (text->isNull())
@@ -27,7 +26,7 @@ std::string show(const String& text) {
     return std::string(reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->getByteLength()));
 }
 
-P<IURI> uri(const std::string& text) { return createURI(s(text)); }
+P<IURI> uri(const std::string& text) { return createURI(fromUTF8(text)); }
 
 P<IPathes> pathes() { return get<IPathes>(); }
 
@@ -78,7 +77,7 @@ TEST(CPathes, PathToUriMakesFileUrisOfAbsolutePathsAndRelativeUrisOfTheRest) {
         {"C:\\dir\\a.txt", "C%3A%5Cdir%5Ca.txt", true},
     };
     for (const Case& c : cases) {
-        const P<IURI> made = pathes()->pathToURI(s(c.path));
+        const P<IURI> made = pathes()->pathToURI(fromUTF8(c.path));
         EXPECT_EQ(show(made->toString()), c.text) << c.path;
         EXPECT_EQ(made->isRelative(), c.relative) << c.path;
         EXPECT_FALSE(made->hasScheme() && c.relative) << c.path;
@@ -89,16 +88,16 @@ TEST(CPathes, PathsSurviveTheRoundTripThroughTheirUriText) {
     const char* paths[] = {"/tmp/a#b?c d%20e:f;g", "/tmp/\xC3\xBC\xE2\x82\xAC/", "../up/one",
                            "a:b/c", "rel/with space/"};
     for (const char* path : paths) {
-        const P<IURI> reparsed = uri(show(pathes()->pathToURI(s(path))->toString()));
+        const P<IURI> reparsed = uri(show(pathes()->pathToURI(fromUTF8(path))->toString()));
         EXPECT_EQ(show(pathes()->uriToPath(*reparsed, false)), path);
     }
 }
 
 TEST(CPathes, RelativePathsAreThoseWithoutLeadingSlash) {
-    EXPECT_FALSE(pathes()->isRelativePath(s("/etc")));
-    EXPECT_TRUE(pathes()->isRelativePath(s("etc/x")));
-    EXPECT_TRUE(pathes()->isRelativePath(s("")));
-    EXPECT_TRUE(pathes()->isRelativePath(s("C:\\x")));
+    EXPECT_FALSE(pathes()->isRelativePath(fromUTF8("/etc")));
+    EXPECT_TRUE(pathes()->isRelativePath(fromUTF8("etc/x")));
+    EXPECT_TRUE(pathes()->isRelativePath(fromUTF8("")));
+    EXPECT_TRUE(pathes()->isRelativePath(fromUTF8("C:\\x")));
     EXPECT_EQ(show(pathes()->getPathSeparator()), "/");
 }
 
@@ -107,24 +106,24 @@ TEST(CPathes, ExistsAnswersForFilesOnly) {
     kiln::test::writeText(dir / "f.txt", "x");
     std::filesystem::create_symlink(dir / "f.txt", dir / "link");
     std::filesystem::create_symlink(dir / "missing", dir / "dangling");
-    const auto at = [&](const std::string& name) { return pathes()->pathToURI(s((dir / name).string())); };
+    const auto at = [&](const std::string& name) { return pathes()->pathToURI(fromUTF8((dir / name).string())); };
     EXPECT_TRUE(pathes()->exists(*at("f.txt")));
     EXPECT_TRUE(pathes()->exists(*at("link")));
     EXPECT_FALSE(pathes()->exists(*at("dangling")));
     EXPECT_FALSE(pathes()->exists(*at("missing")));
-    EXPECT_FALSE(pathes()->exists(*pathes()->pathToURI(s(dir.string()))));
+    EXPECT_FALSE(pathes()->exists(*pathes()->pathToURI(fromUTF8(dir.string()))));
     EXPECT_FALSE(pathes()->exists(*uri("http://localhost" + (dir / "f.txt").string())));
 }
 
 TEST(CPathes, CheckFileNameListsEveryForbiddenCharacter) {
-    String bad = s("");
-    EXPECT_FALSE(pathes()->checkFileName(s("a<b>c"), bad));
+    String bad = fromUTF8("");
+    EXPECT_FALSE(pathes()->checkFileName(fromUTF8("a<b>c"), bad));
     EXPECT_EQ(show(bad), "<, >");
 
-    bad = s("y");
-    EXPECT_TRUE(pathes()->checkFileName(s("x \x01 ."), bad));
+    bad = fromUTF8("y");
+    EXPECT_TRUE(pathes()->checkFileName(fromUTF8("x \x01 ."), bad));
     EXPECT_EQ(show(bad), "y");
-    EXPECT_FALSE(pathes()->checkFileName(s("x:y/z:"), bad));
+    EXPECT_FALSE(pathes()->checkFileName(fromUTF8("x:y/z:"), bad));
     EXPECT_EQ(show(bad), "y, :, /, :");
 }
 
@@ -152,30 +151,30 @@ TEST(CPathes, IsInsideComparesFolderPrefixesWithoutQueries) {
 TEST(CPathes, ExpandsAllThreeVariableFormsAndLeavesUnknownOnes) {
     ScopedVariable v("KILN_PATHES_TEST", "/opt/k w");
     const std::string expanded =
-        show(pathes()->expandEnvironmentStrings(s("$KILN_PATHES_TEST/a:${KILN_PATHES_TEST}b:%KILN_PATHES_TEST%c")));
+        show(pathes()->expandEnvironmentStrings(fromUTF8("$KILN_PATHES_TEST/a:${KILN_PATHES_TEST}b:%KILN_PATHES_TEST%c")));
     EXPECT_EQ(expanded, "/opt/k w/a:/opt/k wb:/opt/k wc");
     const char* unchanged[] = {"$KILN_PATHES_UNSET/x", "${KILN_PATHES_UNSET}", "%KILN_PATHES_UNSET%", "100% $5 ${",
                                "%%", "$"};
     for (const char* text : unchanged)
-        EXPECT_EQ(show(pathes()->expandEnvironmentStrings(s(text))), text);
+        EXPECT_EQ(show(pathes()->expandEnvironmentStrings(fromUTF8(text))), text);
 }
 
 TEST(CPathes, UnexpandWritesTheLongestBaseFolderBack) {
     const std::string home = kiln::test::currentHome().home().string();
     const std::string config = std::getenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(show(pathes()->unexpandEnvironmentStrings(s(home + "/x/y"))), "${HOME}/x/y");
-    EXPECT_EQ(show(pathes()->unexpandEnvironmentStrings(s(home))), "${HOME}");
-    EXPECT_EQ(show(pathes()->unexpandEnvironmentStrings(s(config + "/kilnworks27/a"))),
+    EXPECT_EQ(show(pathes()->unexpandEnvironmentStrings(fromUTF8(home + "/x/y"))), "${HOME}/x/y");
+    EXPECT_EQ(show(pathes()->unexpandEnvironmentStrings(fromUTF8(home))), "${HOME}");
+    EXPECT_EQ(show(pathes()->unexpandEnvironmentStrings(fromUTF8(config + "/kilnworks27/a"))),
               "${XDG_CONFIG_HOME}/kilnworks27/a");
-    EXPECT_EQ(show(pathes()->unexpandEnvironmentStrings(s(home + "x/y"))), home + "x/y");
-    EXPECT_EQ(show(pathes()->unexpandEnvironmentStrings(s("/elsewhere"))), "/elsewhere");
+    EXPECT_EQ(show(pathes()->unexpandEnvironmentStrings(fromUTF8(home + "x/y"))), home + "x/y");
+    EXPECT_EQ(show(pathes()->unexpandEnvironmentStrings(fromUTF8("/elsewhere"))), "/elsewhere");
     const std::string path = config + "/k/\xC3\xBC";
-    EXPECT_EQ(show(pathes()->expandEnvironmentStrings(pathes()->unexpandEnvironmentStrings(s(path)))), path);
+    EXPECT_EQ(show(pathes()->expandEnvironmentStrings(pathes()->unexpandEnvironmentStrings(fromUTF8(path)))), path);
 }
 
 TEST(CPathes, TooLongEnvironmentTextsAreErrors) {
     const std::string big(posix::CPathes::kMaxExpandedLength, 'a');
     ScopedVariable v("KILN_PATHES_BIG", big.c_str());
-    EXPECT_THROW(pathes()->expandEnvironmentStrings(s("$KILN_PATHES_BIG/")), CError);
-    EXPECT_THROW(pathes()->unexpandEnvironmentStrings(s(big + "b")), CError);
+    EXPECT_THROW(pathes()->expandEnvironmentStrings(fromUTF8("$KILN_PATHES_BIG/")), CError);
+    EXPECT_THROW(pathes()->unexpandEnvironmentStrings(fromUTF8(big + "b")), CError);
 }

@@ -38,9 +38,6 @@ std::string utf8(const String& text) {
                        static_cast<size_t>(bytes->getByteLength()));
 }
 
-String str(const std::string& utf8Text) {
-    return utf8Text.empty() ? String(u"") : fromUTF8(utf8Text.data(), static_cast<int32_t>(utf8Text.size()));
-}
 
 std::string hex(const std::string& bytes) {
     static const char digits[] = "0123456789ABCDEF";
@@ -132,10 +129,10 @@ TEST(Registry, EveryTypeComesBackAndReadsAsExpectedInSqlite3) {
     const std::string greek = "\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 \xF0\x9F\x94\xA5";
     const uint8_t bytes[] = {0, 1, 0xFF, 0x80, 0};
     const std::vector<Case> cases = {
-        {"text", CRegistryValue::fromString(str(greek)), "1|text|" + hex(greek)},
+        {"text", CRegistryValue::fromString(fromUTF8(greek)), "1|text|" + hex(greek)},
         {"empty text", CRegistryValue::fromString(u""), "1|text|"},
         {"expandable", CRegistryValue::fromString(u"$HOME/x", true), "2|text|" + hex("$HOME/x")},
-        {"list", CRegistryValue::fromStrings({u"a\"b", u"c\\d", str("\x01" + greek), u""}),
+        {"list", CRegistryValue::fromStrings({u"a\"b", u"c\\d", fromUTF8("\x01" + greek), u""}),
          "7|text|" + hex("[\"a\\\"b\",\"c\\\\d\",\"\\u0001" + greek + "\",\"\"]")},
         {"empty list", CRegistryValue::fromStrings({}), "7|text|" + hex("[]")},
         {"dword", CRegistryValue::fromDWord(0xFFFFFFFFu), "4|integer|" + hex("4294967295")},
@@ -145,16 +142,16 @@ TEST(Registry, EveryTypeComesBackAndReadsAsExpectedInSqlite3) {
     };
     P<CRegistryKey> key = userRoot()->createKey(u"Software\\Kiln Works");
     for (const Case& c : cases)
-        key->setValue(str(c.name), c.value);
+        key->setValue(fromUTF8(c.name), c.value);
     const fs::path db = CRegistry::getCurrentUserFile();
     P<CRegistryKey> again = CRegistry::open(db, false)->getRootKey()->openKey(u"software\\kiln works");
     ASSERT_TRUE(again);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto read = again->getValue(str(c.name));
+        const auto read = again->getValue(fromUTF8(c.name));
         ASSERT_TRUE(read);
         EXPECT_TRUE(*read == c.value);
-        EXPECT_EQ(again->getValueType(str(c.name)), c.value.getType());
+        EXPECT_EQ(again->getValueType(fromUTF8(c.name)), c.value.getType());
         EXPECT_EQ(sqlite(db, "SELECT type, typeof(data), hex(data) FROM key_values WHERE name = '" +
                                  std::string(c.name) + "'"),
                   c.sqlite + "\n");
@@ -162,26 +159,26 @@ TEST(Registry, EveryTypeComesBackAndReadsAsExpectedInSqlite3) {
     // Sizes as the Windows registry gives them: UTF-16 with terminators.
     EXPECT_EQ(CRegistryValue::fromString(u"ab").getByteSize(), 6u);
     EXPECT_EQ(CRegistryValue::fromStrings({u"ab", u"c"}).getByteSize(), 12u);
-    EXPECT_EQ(CRegistryValue::fromString(str("\xF0\x9F\x94\xA5")).getByteSize(), 6u);
+    EXPECT_EQ(CRegistryValue::fromString(fromUTF8("\xF0\x9F\x94\xA5")).getByteSize(), 6u);
 }
 
 TEST(Registry, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
     KILN_REQUIRE_TOOL("sqlite3");
     P<CRegistryKey> root = userRoot();
-    P<CRegistryKey> key = root->createKey(str("Software\\\xC3\x84rger"));
-    P<CRegistryKey> same = root->createKey(str("SOFTWARE\\\xC3\xA4RGER\\"));
+    P<CRegistryKey> key = root->createKey(fromUTF8("Software\\\xC3\x84rger"));
+    P<CRegistryKey> same = root->createKey(fromUTF8("SOFTWARE\\\xC3\xA4RGER\\"));
     EXPECT_EQ(utf8(same->getPath()), "HKEY_CURRENT_USER\\Software\\\xC3\x84rger");
     key->setValue(u"Volume", CRegistryValue::fromDWord(1));
     same->setValue(u"VOLUME", CRegistryValue::fromDWord(2));
-    same->setValue(str("\xC3\x9C" "ber"), CRegistryValue::fromDWord(3));
-    EXPECT_EQ(key->getValue(str("\xC3\xBC" "BER"))->getDWord(), 3u);
+    same->setValue(fromUTF8("\xC3\x9C" "ber"), CRegistryValue::fromDWord(3));
+    EXPECT_EQ(key->getValue(fromUTF8("\xC3\xBC" "BER"))->getDWord(), 3u);
     EXPECT_EQ(utf8s(key->getValueNames()), (std::vector<std::string>{"Volume", "\xC3\x9C" "ber"}));
     EXPECT_EQ(key->getValue(u"volume")->getDWord(), 2u);
     EXPECT_EQ(sqlite(CRegistry::getCurrentUserFile(), "SELECT count(*) FROM keys; SELECT name FROM key_values"),
               "3\nVolume\n\xC3\x9C" "ber\n");
     // Sub keys list by name without case; values in the order they were first set.
     for (const char* name : {"beta", "Alpha", "gamma", "ALPHA2"})
-        key->createKey(str(name));
+        key->createKey(fromUTF8(name));
     EXPECT_EQ(utf8s(key->getSubKeyNames()), (std::vector<std::string>{"Alpha", "ALPHA2", "beta", "gamma"}));
 }
 
@@ -295,8 +292,8 @@ TEST(Registry, DamagedDatabasesGiveClearErrorsAndStayUntouched) {
             try {
                 P<CRegistryKey> root = CRegistry::open(file, writable)->getRootKey();
                 ASSERT_TRUE(c.value) << "opened";
-                EXPECT_TRUE(root->hasValue(str(c.value)));
-                root->getValue(str(c.value));
+                EXPECT_TRUE(root->hasValue(fromUTF8(c.value)));
+                root->getValue(fromUTF8(c.value));
                 ADD_FAILURE() << "read a damaged value";
             } catch (const CRegistryError& error) {
                 EXPECT_EQ(error.getCode(), kRegErrorCorrupt);
@@ -320,9 +317,9 @@ TEST(RegistryChild, WritesValuesForTheParent) {
     P<CRegistryKey> root = CRegistry::open(db, true)->getRootKey();
     for (int i = 0; i < 150; ++i) {
         const std::string n = std::to_string(i);
-        root->createKey(u"Shared")->setValue(str(std::string(tag) + "-" + n), CRegistryValue::fromDWord(i));
-        root->createKey(str("Shared\\Sub" + std::to_string(i % 10)))
-            ->setValue(str(tag), CRegistryValue::fromString(str(n)));
+        root->createKey(u"Shared")->setValue(fromUTF8(std::string(tag) + "-" + n), CRegistryValue::fromDWord(i));
+        root->createKey(fromUTF8("Shared\\Sub" + std::to_string(i % 10)))
+            ->setValue(fromUTF8(tag), CRegistryValue::fromString(fromUTF8(n)));
     }
 }
 
@@ -363,9 +360,9 @@ TEST(Registry, ProcessesWritingAtOnceLoseNothing) {
     P<CRegistryKey> root = CRegistry::open(db, true)->getRootKey();
     for (int i = 0; i < 150; ++i) {
         const std::string n = std::to_string(i);
-        root->createKey(u"Shared")->setValue(str(tags[0] + "-" + n), CRegistryValue::fromDWord(i));
-        root->createKey(str("Shared\\Sub" + std::to_string(i % 10)))
-            ->setValue(str(tags[0]), CRegistryValue::fromString(str(n)));
+        root->createKey(u"Shared")->setValue(fromUTF8(tags[0] + "-" + n), CRegistryValue::fromDWord(i));
+        root->createKey(fromUTF8("Shared\\Sub" + std::to_string(i % 10)))
+            ->setValue(fromUTF8(tags[0]), CRegistryValue::fromString(fromUTF8(n)));
     }
     for (pid_t pid : children) {
         int status = 0;

@@ -42,9 +42,6 @@ std::string utf8(const String& text) {
                        static_cast<size_t>(bytes->getByteLength()));
 }
 
-String str(const std::string& text) {
-    return text.empty() ? String(u"") : fromUTF8(text.data(), static_cast<int32_t>(text.size()));
-}
 
 std::vector<std::string> names(const P<IConstEnum>& items) {
     std::vector<std::string> out;
@@ -93,7 +90,7 @@ TEST(RegistryValueStore, EveryValueKindComesBackEqualThroughAFreshStore) {
     const uint8_t bytes[] = {0, 0xFF, 7, 0};
     {
         P<CRegistryValueStore> store = userStore(u"Software\\Kiln Works\\Settings");
-        store->setString(str(kGreek), str(kGreek + " \xF0\x9F\x94\xA5 \"quoted\" \\ back"));
+        store->setString(fromUTF8(kGreek), fromUTF8(kGreek + " \xF0\x9F\x94\xA5 \"quoted\" \\ back"));
         store->setString(u"empty", u"");
         store->setInt(u"int min", std::numeric_limits<int32_t>::min());
         store->setInt(u"int max", std::numeric_limits<int32_t>::max());
@@ -102,10 +99,10 @@ TEST(RegistryValueStore, EveryValueKindComesBackEqualThroughAFreshStore) {
         store->setBool(u"yes", true);
         store->setBool(u"no", false);
         for (size_t i = 0; i < doubles.size(); ++i)
-            store->setDouble(str("double " + std::to_string(i)), doubles[i]);
+            store->setDouble(fromUTF8("double " + std::to_string(i)), doubles[i]);
         store->storeBinary(u"bytes", *create<CMemoryBlock>(4, bytes));
         store->storeBinary(u"no bytes", nullptr, 0);
-        P<IValueStore> nested = store->getSubStore(str(kGreek + "\\Inner"), IValueStore::kWrite);
+        P<IValueStore> nested = store->getSubStore(fromUTF8(kGreek + "\\Inner"), IValueStore::kWrite);
         ASSERT_TRUE(nested);
         nested->setInt(u"depth", 2);
         ASSERT_TRUE(store->getSubStore(u"Empty", IValueStore::kWrite));
@@ -114,7 +111,7 @@ TEST(RegistryValueStore, EveryValueKindComesBackEqualThroughAFreshStore) {
     P<CRegistryValueStore> store = userStore(u"SOFTWARE\\KILN WORKS\\SETTINGS", IValueStore::kRead);
     ASSERT_TRUE(store->getKey());
     bool found = false;
-    EXPECT_EQ(utf8(store->getString(str(kGreek), u"-", &found)), kGreek + " \xF0\x9F\x94\xA5 \"quoted\" \\ back");
+    EXPECT_EQ(utf8(store->getString(fromUTF8(kGreek), u"-", &found)), kGreek + " \xF0\x9F\x94\xA5 \"quoted\" \\ back");
     EXPECT_TRUE(found);
     EXPECT_EQ(utf8(store->getString(u"EMPTY", u"-", &found)), "");
     EXPECT_TRUE(found);
@@ -126,7 +123,7 @@ TEST(RegistryValueStore, EveryValueKindComesBackEqualThroughAFreshStore) {
     EXPECT_FALSE(store->getBool(u"no", true, &found));
     EXPECT_TRUE(found);
     for (size_t i = 0; i < doubles.size(); ++i) {
-        const double read = store->getDouble(str("double " + std::to_string(i)), 42.0, &found);
+        const double read = store->getDouble(fromUTF8("double " + std::to_string(i)), 42.0, &found);
         EXPECT_TRUE(found);
         EXPECT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(doubles[i])) << i;
     }
@@ -141,7 +138,7 @@ TEST(RegistryValueStore, EveryValueKindComesBackEqualThroughAFreshStore) {
     EXPECT_TRUE(found);
 
     EXPECT_EQ(names(store->getSubStoreNames()), (std::vector<std::string>{"Empty", kGreek}));
-    EXPECT_EQ(store->getSubStore(str(kGreek), IValueStore::kRead)->getSubStore(u"inner", IValueStore::kRead)
+    EXPECT_EQ(store->getSubStore(fromUTF8(kGreek), IValueStore::kRead)->getSubStore(u"inner", IValueStore::kRead)
                   ->getInt(u"depth", 0),
               2);
     P<IValueStore> empty = store->getSubStore(u"empty", IValueStore::kRead);
@@ -151,14 +148,14 @@ TEST(RegistryValueStore, EveryValueKindComesBackEqualThroughAFreshStore) {
     EXPECT_EQ(names(store->getValueNames()).size(), 10u + doubles.size());
     EXPECT_TRUE(store->hasValue(u"Int Max"));
     EXPECT_FALSE(store->hasValue(u"Inner"));
-    EXPECT_TRUE(store->hasSubStore(str(kGreek + "\\inner")));
+    EXPECT_TRUE(store->hasSubStore(fromUTF8(kGreek + "\\inner")));
     EXPECT_FALSE(store->hasSubStore(u"int max"));
 }
 
 TEST(RegistryValueStore, ValuesTakeTheRegistryFormsTheSqlite3ProgramReads) {
     KILN_REQUIRE_TOOL("sqlite3");
     P<CRegistryValueStore> store = userStore(u"Software\\Forms");
-    store->setString(u"text", str(kGreek));
+    store->setString(u"text", fromUTF8(kGreek));
     store->setInt(u"int", -2);
     store->setBool(u"bool", true);
     store->setInt64(u"int64", -3);
@@ -321,7 +318,7 @@ private:
 TEST(RegistryValueStore, AssignToCopiesTheKeyTreeIntoAnotherStore) {
     P<CRegistryValueStore> source = userStore(u"Software\\Source");
     P<CRegistryKey> key = source->getKey();
-    source->setString(u"text", str(kGreek));
+    source->setString(u"text", fromUTF8(kGreek));
     source->setInt(u"int", -5);
     source->setInt64(u"int64", 1ll << 40);
     source->setBool(u"bool", true);
@@ -367,7 +364,7 @@ class TextURI : public CObject, public virtual IURI {
 public:
     explicit TextURI(const std::string& text) : text(text) {}
     P<IURI> clone() const override { return create<TextURI>(text); }
-    String toString() const override { return str(text); }
+    String toString() const override { return fromUTF8(text); }
 
 private:
     std::string text;

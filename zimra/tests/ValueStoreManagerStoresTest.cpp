@@ -31,12 +31,9 @@ std::string utf8(const String& text) {
                        static_cast<size_t>(bytes->getByteLength()));
 }
 
-String str(const std::string& text) {
-    return text.empty() ? String(u"") : fromUTF8(text.data(), static_cast<int32_t>(text.size()));
-}
 
 P<IValueStore> openStore(const std::string& uri, int32_t mode) {
-    return get<IValueStoreManager>()->createValueStore(*create<CURI>(str(uri)), mode);
+    return get<IValueStoreManager>()->createValueStore(*create<CURI>(fromUTF8(uri)), mode);
 }
 
 const std::string kGreek = "\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1";
@@ -56,16 +53,16 @@ TEST(CValueStoreManager, EveryStoreKindItOpensKeepsTheSameValues) {
         {
             P<IValueStore> store = openStore(uri, kReadWrite);
             ASSERT_TRUE(store);
-            store->setString(String("text"), str(kGreek + " " + kClef));
+            store->setString(String("text"), fromUTF8(kGreek + " " + kClef));
             store->setString(String("empty"), String(u""));
             store->setInt(String("int"), std::numeric_limits<int32_t>::min());
             store->setInt64(String("int64"), std::numeric_limits<int64_t>::max());
             store->setBool(String("flag"), true);
             store->setDouble(String("third"), 1.0 / 3.0);
             store->setDouble(String("whole"), 2.0);
-            P<IValueStore> sub = store->getSubStore(str(kGreek), kReadWrite);
+            P<IValueStore> sub = store->getSubStore(fromUTF8(kGreek), kReadWrite);
             ASSERT_TRUE(sub);
-            sub->setString(String("leaf"), str(kClef));
+            sub->setString(String("leaf"), fromUTF8(kClef));
             sub->flush();
             store->flush();
         }
@@ -79,8 +76,8 @@ TEST(CValueStoreManager, EveryStoreKindItOpensKeepsTheSameValues) {
         EXPECT_TRUE(store->getBool(String("flag"), false));
         EXPECT_EQ(store->getDouble(String("third"), 0), 1.0 / 3.0);
         EXPECT_EQ(store->getDouble(String("whole"), 0), 2.0);
-        EXPECT_TRUE(store->hasSubStore(str(kGreek)));
-        P<IValueStore> sub = store->getSubStore(str(kGreek), kRead);
+        EXPECT_TRUE(store->hasSubStore(fromUTF8(kGreek)));
+        P<IValueStore> sub = store->getSubStore(fromUTF8(kGreek), kRead);
         ASSERT_TRUE(sub);
         EXPECT_EQ(utf8(sub->getString(String("leaf"), String(u""))), kClef);
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "zimra/String.h"
 
@@ -14,6 +15,8 @@ namespace zimra {
 String fromCodePage(const char* data, int32_t byteLength = -1);
 String fromLatin1(const char* data, int32_t byteLength = -1);
 String fromUTF8(const char* data, int32_t byteLength = -1);
+// A new, non-null UTF-8 String over the bytes (std::length_error beyond 32-bit lengths).
+String fromUTF8(std::string_view utf8);
 String fromUTF16(const void* data, int32_t byteLength = -1);
 String fromWChar(const char16_t* data, int32_t units = -1);
 String fromUTF32(const char32_t* data, int32_t units = -1);

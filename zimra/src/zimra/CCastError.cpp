@@ -10,7 +10,7 @@ namespace {
 
 String castMessage(const IBase* object, const std::type_info& target) {
     const std::string from = object ? getTypeName(typeid(*object)) : std::string("null");
-    return detail::stringOfUtf8("Error casting a '" + from + "' object to '" + getTypeName(target) + "'.");
+    return fromUTF8("Error casting a '" + from + "' object to '" + getTypeName(target) + "'.");
 }
 
 }  // namespace

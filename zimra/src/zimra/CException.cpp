@@ -90,7 +90,7 @@ CException::CException(const String& message, const String& description)
     : description(description), message(message) {}
 
 CException::CException(std::string_view message, std::string_view description, Utf8Texts)
-    : description(detail::stringOfUtf8(description)), message(detail::stringOfUtf8(message)) {}
+    : description(fromUTF8(description)), message(fromUTF8(message)) {}
 
 CException::~CException() = default;
 

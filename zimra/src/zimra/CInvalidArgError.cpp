@@ -8,7 +8,7 @@ namespace zimra {
 CInvalidArgError::CInvalidArgError(const String& argumentName, const String& methodName, const IBase* object,
                                    const std::type_info* type)
     : CObjectError(object, type, String()), methodName(methodName), argumentName(argumentName) {
-    setMessage(detail::stringOfUtf8(
+    setMessage(fromUTF8(
         "An invalid argument was passed to method '" +
         (methodName->isEmpty() ? std::string("unspecified method") : detail::utf8Of(methodName)) + "' of '" +
         detail::utf8Of(getObjectDescription()) + "': " +

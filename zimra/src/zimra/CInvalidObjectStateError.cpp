@@ -8,7 +8,7 @@ namespace zimra {
 CInvalidObjectStateError::CInvalidObjectStateError(const String& state, const IBase* object,
                                                    const std::type_info* type)
     : CObjectError(object, type, String()), state(state) {
-    setMessage(detail::stringOfUtf8("The object is in an invalid state (" + detail::utf8Of(getObjectDescription()) +
+    setMessage(fromUTF8("The object is in an invalid state (" + detail::utf8Of(getObjectDescription()) +
                                     "): " + detail::utf8Of(state) + "."));
 }
 

@@ -6,6 +6,6 @@
 namespace zimra {
 
 CInvalidVolumeIDError::CInvalidVolumeIDError(const String& volumeId)
-    : CError(detail::stringOfUtf8("Invalid volume id: " + detail::utf8Of(volumeId)), String("Invalid Volume ID Error")) {}
+    : CError(fromUTF8("Invalid volume id: " + detail::utf8Of(volumeId)), String("Invalid Volume ID Error")) {}
 
 }  // namespace zimra

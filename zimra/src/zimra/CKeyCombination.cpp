@@ -44,7 +44,7 @@ String stringOf(const std::u32string& points) {
     std::string text;
     for (char32_t c : points)
         detail::appendUtf8(text, c);
-    return detail::stringOfUtf8(text);
+    return fromUTF8(text);
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ String CKeyCombination::toString() const {
             result += '+';
         result += escaped;
     }
-    return detail::stringOfUtf8(result);
+    return fromUTF8(result);
 }
 
 }  // namespace zimra

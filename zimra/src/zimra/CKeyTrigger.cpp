@@ -17,7 +17,7 @@ CKeyTrigger::CKeyTrigger(const String& id, const String& sequence, IBase* keepAl
         while (true) {
             const size_t comma = text.find(',', start);
             const std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-            combinations.push_back(create<CKeyCombination>(detail::stringOfUtf8(piece)));
+            combinations.push_back(create<CKeyCombination>(fromUTF8(piece)));
             if (comma == std::string::npos)
                 break;
             start = comma + 1;

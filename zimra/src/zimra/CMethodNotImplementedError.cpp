@@ -8,7 +8,7 @@ namespace zimra {
 CMethodNotImplementedError::CMethodNotImplementedError(const String& methodName, const IBase* object,
                                                        const std::type_info* type)
     : CObjectError(object, type, String()), methodName(methodName) {
-    setMessage(detail::stringOfUtf8(
+    setMessage(fromUTF8(
         "Method not implemented (" + detail::utf8Of(getObjectDescription()) + "): " +
         (methodName->isEmpty() ? std::string("unspecified method") : detail::utf8Of(methodName)) + "."));
 }

@@ -10,9 +10,9 @@ namespace {
 
 String describe(const IBase* object, const std::type_info* type) {
     if (object)
-        return detail::stringOfUtf8("object: " + detail::utf8Of(object->toString()));
+        return fromUTF8("object: " + detail::utf8Of(object->toString()));
     if (type)
-        return detail::stringOfUtf8("object class: " + getTypeName(*type));
+        return fromUTF8("object class: " + getTypeName(*type));
     return String("unknown object");
 }
 

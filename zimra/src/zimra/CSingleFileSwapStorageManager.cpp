@@ -27,14 +27,14 @@ namespace zimra {
 namespace {
 
 P<CURI> uriOf(const std::string& path) {
-    return create<CURI>(String("file"), detail::stringOfUtf8(path), String(u""), String(), String(), String(),
+    return create<CURI>(String("file"), fromUTF8(path), String(u""), String(), String(), String(),
                         String());
 }
 
 [[noreturn]] void failOn(const std::string& path, const char* what, int error) {
     const std::string message = std::string(what) + " '%URI%': " + std::strerror(error);
     P<CURI> uri = uriOf(path);
-    throw CFileError(detail::stringOfUtf8(message), uri.get());
+    throw CFileError(fromUTF8(message), uri.get());
 }
 
 // mkdir -p with the user's own rights; an existing folder is fine.

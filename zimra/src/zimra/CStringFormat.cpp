@@ -37,7 +37,7 @@ CStringFormat::CStringFormat(const String& formatTemplate)
 CStringFormat::~CStringFormat() = default;
 
 void CStringFormat::fail(const char* method, const char* what) const {
-    throw CInvalidArgError(detail::stringOfUtf8(what + detail::utf8Of(formatTemplate) + "'"), String(method));
+    throw CInvalidArgError(fromUTF8(what + detail::utf8Of(formatTemplate) + "'"), String(method));
 }
 
 int32_t CStringFormat::takeFieldLength(int64_t value, const char* method, const char* what) const {
@@ -340,7 +340,7 @@ void CStringFormat::formatText(const std::u32string& chars) {
 String CStringFormat::toString() const {
     if (kind != kNone || widthFromArgument || precisionFromArgument)
         throw CInvalidObjectStateError(String("CStringFormat: not all parameters have been pushed in yet."));
-    return detail::stringOfUtf8(result);
+    return fromUTF8(result);
 }
 
 }  // namespace zimra

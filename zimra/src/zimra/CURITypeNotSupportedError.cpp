@@ -10,7 +10,7 @@ namespace zimra {
 CURITypeNotSupportedError::CURITypeNotSupportedError(P<IBase> copy, KeptCopy)
     : CURIError(String(), std::move(copy), KeptCopy{}) {
     if (hasURI())
-        setMessage(detail::stringOfUtf8("This type of URI ('" + detail::utf8Of(getURIText()) + "') is not supported."));
+        setMessage(fromUTF8("This type of URI ('" + detail::utf8Of(getURIText()) + "') is not supported."));
     else
         setMessage(String("This type URI is not supported."));
 }

@@ -14,12 +14,6 @@ std::string utf8Of(const String& text) {
     return std::string(reinterpret_cast<const char*>(utf8->getData()), static_cast<size_t>(utf8->getByteLength()));
 }
 
-String stringOfUtf8(std::string_view text) {
-    if (text.size() > static_cast<size_t>(INT32_MAX))
-        throw std::length_error("text too long for a String");
-    return fromUTF8(text.empty() ? "" : text.data(), static_cast<int32_t>(text.size()));
-}
-
 std::u32string codePointsOf(const String& text) {
     const uint8_t* data = text->getData();
     const int32_t length = text->getByteLength();
@@ -81,7 +75,7 @@ String replaceAll(const String& text, std::string_view placeholder, const String
         found = source.find(placeholder, from);
     }
     result.append(source, from, std::string::npos);
-    return stringOfUtf8(result);
+    return fromUTF8(result);
 }
 
 }  // namespace zimra::detail

@@ -6,13 +6,12 @@
 #include <string_view>
 
 #include "zimra/String.h"
+#include "zimra/StringConversion.h"
 
 namespace zimra::detail {
 
 // The text as UTF-8; characters its encoding cannot decode are left out.
 std::string utf8Of(const String& text);
-// A new, non-null UTF-8 String over the bytes.
-String stringOfUtf8(std::string_view text);
 // The text's code points; characters its encoding cannot decode are left out.
 std::u32string codePointsOf(const String& text);
 

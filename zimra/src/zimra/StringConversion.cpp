@@ -71,6 +71,12 @@ String fromLatin1(const char* data, int32_t byteLength) {
     return make<CLatin1String>(data, byteLength, CString::kCopy);
 }
 
+String fromUTF8(std::string_view utf8) {
+    if (utf8.size() > static_cast<size_t>(INT32_MAX))
+        throw std::length_error("text too long for a String");
+    return fromUTF8(utf8.empty() ? "" : utf8.data(), static_cast<int32_t>(utf8.size()));
+}
+
 String fromUTF8(const char* data, int32_t byteLength) {
     if (!data)
         return String(getNullUTF8String());

@@ -23,7 +23,7 @@ uint64_t readLittleEndian(const uint8_t* in, int bytes) {
 }
 
 P<IBase> stringObject(const std::string& text) {
-    return P<IBase>(detail::stringOfUtf8(text).getPointer());
+    return P<IBase>(fromUTF8(text).getPointer());
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void CDataObjectToMultiFormatData::read(const String& format, const IMemoryBlock
         const std::string_view formatName = rest.substr(0, rest.find('&'));
         P<IBase> object = mimedata::takeOfferedObject(readLittleEndian(raw + 4, 8));
         if (object)
-            add(detail::stringOfUtf8(type), detail::stringOfUtf8(formatName), object);
+            add(fromUTF8(type), fromUTF8(formatName), object);
         return;
     }
     if (name == mimedata::kUriList) {

@@ -29,7 +29,7 @@ CFileInformation::CFileInformation(const IURI& uri) {
         localpaths::raise(error,
                           localpaths::message("zimra.CFileInformation.Failed",
                                               u"Error reading the file '%FILE%' (%MSG%).", "%FILE%",
-                                              detail::stringOfUtf8(item), "%MSG%", localpaths::errorText(error)),
+                                              fromUTF8(item), "%MSG%", localpaths::errorText(error)),
                           &uri);
     }
     size = info.size;

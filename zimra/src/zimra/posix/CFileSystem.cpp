@@ -42,9 +42,6 @@ using localpaths::message;
 
 namespace {
 
-String text(const std::string& utf8) {
-    return detail::stringOfUtf8(utf8);
-}
 
 [[noreturn]] void copyFailed(int error, const IURI& source, const IURI& destination, const IURI* failing) {
     localpaths::raise(error,
@@ -57,14 +54,14 @@ String text(const std::string& utf8) {
 [[noreturn]] void deleteFileFailed(int error, const std::string& path, const IURI* uri) {
     localpaths::raise(error,
                       message("zimra.CFileSystem.DeleteFileFailed", u"Error deleting the file '%FILE%' (%MSG%).",
-                              "%FILE%", text(path), "%MSG%", errorText(error)),
+                              "%FILE%", fromUTF8(path), "%MSG%", errorText(error)),
                       uri);
 }
 
 [[noreturn]] void deleteFolderFailed(int error, const std::string& path, const IURI* uri) {
     localpaths::raise(error,
                       message("zimra.CFileSystem.DeleteFolderFailed", u"Error deleting folder '%FOLDER%' (%MSG%).",
-                              "%FOLDER%", text(path), "%MSG%", errorText(error)),
+                              "%FOLDER%", fromUTF8(path), "%MSG%", errorText(error)),
                       uri);
 }
 
@@ -126,7 +123,7 @@ P<IFileSystemVolume> CFileSystem::getVolumeOfURI(const IURI& uri) {
     const std::string mountPoint = path ? volumes->getMountPoint(*path) : std::string();
     if (mountPoint.empty())
         throw CURITypeNotSupportedError(&uri);
-    return create<CFileSystemVolume>(text(mountPoint), volumes);
+    return create<CFileSystemVolume>(fromUTF8(mountPoint), volumes);
 }
 
 P<IFileSystemVolume> CFileSystem::getVolume(const String& volumeID) {
@@ -143,7 +140,7 @@ P<IConstArray> CFileSystem::getVolumes(const String& scheme) {
     if (!wanted.empty() && wanted != "file")
         return result;
     for (const CVolumeManager::MountEntry& entry : volumes->enumerateVolumes())
-        result->add(PC<IBase>(create<CVariantString>(text("osfs:" + entry.mountPoint))));
+        result->add(PC<IBase>(create<CVariantString>(fromUTF8("osfs:" + entry.mountPoint))));
     return result;
 }
 
@@ -323,7 +320,7 @@ bool CFileSystem::moveToTrash(const IURI&, const std::string& path) {
     if (outcome.error == ENOENT || outcome.error == ENOTDIR)
         return false;
     throw CError(message("zimra.CFileSystem.shellDeleteUndoable", u"Error deleting file '%FILE%' (%MSG%).", "%FILE%",
-                         text(path), "%MSG%", errorText(outcome.error)),
+                         fromUTF8(path), "%MSG%", errorText(outcome.error)),
                  String(u""));
 }
 

@@ -20,11 +20,11 @@ CFileSystemFileObject::CFileSystemFileObject(const IURI& source) : uri(source.cl
         localpaths::raise(error,
                           localpaths::message("zimra.CFileSystemFileObject.Failed",
                                               u"Error reading the file '%FILE%' (%MSG%).", "%FILE%",
-                                              detail::stringOfUtf8(item), "%MSG%", localpaths::errorText(error)),
+                                              fromUTF8(item), "%MSG%", localpaths::errorText(error)),
                           &source);
     }
     const size_t slash = item.rfind('/');
-    name = detail::stringOfUtf8(item == "/" || slash == std::string::npos ? item : item.substr(slash + 1));
+    name = fromUTF8(item == "/" || slash == std::string::npos ? item : item.substr(slash + 1));
     folder = info.folder;
     size = info.size;
     accessTime = info.accessTime;

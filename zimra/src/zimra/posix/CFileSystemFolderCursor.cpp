@@ -100,13 +100,13 @@ int64_t CFileSystemFolderCursor::getCreationTime() {
 
 String CFileSystemFolderCursor::getName() {
     requireEntry();
-    return detail::stringOfUtf8(entryName);
+    return fromUTF8(entryName);
 }
 
 P<IURI> CFileSystemFolderCursor::getURI() {
     requireEntry();
     // Every reserved character escaped, so that a name such as "a:b" or "x#1" stays one path segment.
-    String reference = escape(detail::stringOfUtf8(entryName), nullptr);
+    String reference = escape(fromUTF8(entryName), nullptr);
     if (entryFolder)
         reference = reference + String(u"/");
     return create<CURI>(folderURI, CURI(reference));

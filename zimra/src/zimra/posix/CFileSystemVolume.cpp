@@ -71,7 +71,7 @@ String CFileSystemVolume::getVolumeId() {
         const P<IURI> uri = localpaths::uriOf(rootPath, true);
         throw CFileNotFoundError(uri.get());
     }
-    return detail::stringOfUtf8("osfs:" + rootPath);
+    return fromUTF8("osfs:" + rootPath);
 }
 
 String CFileSystemVolume::getLabel() {
@@ -86,7 +86,7 @@ String CFileSystemVolume::getLabel() {
     while (const dirent* link = readdir(labels.get())) {
         const std::string name = link->d_name;
         if (name != "." && name != ".." && resolved(folder + "/" + name) == device)
-            return detail::stringOfUtf8(unescapeLabel(name));
+            return fromUTF8(unescapeLabel(name));
     }
     return String(u"");
 }

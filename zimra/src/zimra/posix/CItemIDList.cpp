@@ -24,7 +24,7 @@ std::string bytesOfHex(const std::string& hex, const IURI& uri) {
         badURI(uri);
     const P<CMemoryBlock> block = create<CMemoryBlock>();
     try {
-        hexToBytes(detail::stringOfUtf8(hex), *block, 0);
+        hexToBytes(fromUTF8(hex), *block, 0);
     } catch (const CParseError&) {
         badURI(uri);
     }
@@ -82,7 +82,7 @@ P<IURI> CItemIDList::toURI(bool folder) const {
     }
     if (items.empty() || folder)
         text += '/';
-    return createURI(detail::stringOfUtf8(text));
+    return createURI(fromUTF8(text));
 }
 
 P<CItemIDList> CItemIDList::getParent() const {

@@ -63,10 +63,10 @@ String CKeyboardManager::getKeyName(int32_t id) {
     if (id <= 0)
         return String(u"");
     if (id >= kFirstNamedKey && id - kFirstNamedKey < static_cast<int32_t>(kKeyNames.size()))
-        return detail::stringOfUtf8(kKeyNames[static_cast<size_t>(id - kFirstNamedKey)]);
+        return fromUTF8(kKeyNames[static_cast<size_t>(id - kFirstNamedKey)]);
     std::string text;
     detail::appendUtf8(text, static_cast<uint32_t>(id));
-    return detail::stringOfUtf8(text);
+    return fromUTF8(text);
 }
 
 bool CKeyboardManager::isKeyDown(int32_t) {

@@ -23,7 +23,7 @@ bool equalsText(const String& text, const char* ascii) {
 }
 
 String formatOf(std::string_view name) {
-    return detail::stringOfUtf8(name);
+    return fromUTF8(name);
 }
 
 bool isFileURI(const String& text) {

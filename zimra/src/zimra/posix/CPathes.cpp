@@ -87,13 +87,13 @@ std::optional<std::string> CPathes::localPathOf(const IURI& uri) {
 P<CURI> CPathes::uriOfPath(const std::string& path) {
     if (path.empty())
         return create<CURI>();
-    const String text = detail::stringOfUtf8(path);
+    const String text = fromUTF8(path);
     if (path[0] != '/')
         return create<CURI>(escape(text, kRelativePathAllowed));
     // "//x" is "/x" to the kernel; a URI would read the first segment as a host.
     size_t slashes = path.find_first_not_of('/');
     const std::string single = slashes == std::string::npos ? std::string("/") : path.substr(slashes - 1);
-    return create<CURI>(String("file://") + escape(detail::stringOfUtf8(single), kAbsolutePathAllowed));
+    return create<CURI>(String("file://") + escape(fromUTF8(single), kAbsolutePathAllowed));
 }
 
 String CPathes::uriToPath(const IURI& uri, bool allowNonFile) {
@@ -101,7 +101,7 @@ String CPathes::uriToPath(const IURI& uri, bool allowNonFile) {
         return String("");
     const std::optional<std::string> path = localPathOf(uri);
     if (path)
-        return detail::stringOfUtf8(*path);
+        return fromUTF8(*path);
     return allowNonFile ? uri.toString() : String();
 }
 
@@ -226,15 +226,15 @@ std::string CPathes::unexpand(const std::string& text) {
 
 String CPathes::expandEnvironmentStrings(const String& text) {
     const std::string result = expand(detail::utf8Of(text));
-    if (detail::stringOfUtf8(result)->getLength() > static_cast<int32_t>(kMaxExpandedLength))
+    if (fromUTF8(result)->getLength() > static_cast<int32_t>(kMaxExpandedLength))
         throw CError(String("error expanding environmental string"), String(""));
-    return detail::stringOfUtf8(result);
+    return fromUTF8(result);
 }
 
 String CPathes::unexpandEnvironmentStrings(const String& text) {
     if (text->getLength() > static_cast<int32_t>(kMaxExpandedLength))
         throw CError(String("error unexpanding environmental string"), String(""));
-    return detail::stringOfUtf8(unexpand(detail::utf8Of(text)));
+    return fromUTF8(unexpand(detail::utf8Of(text)));
 }
 
 }  // namespace posix

@@ -43,9 +43,6 @@ P<IFileSystemManager> manager() {
     return get<IFileSystemManager>();
 }
 
-String text(const std::string& utf8) {
-    return detail::stringOfUtf8(utf8);
-}
 
 bool bothLocal(const CURI& source, const CURI& target) {
     return CPathes::isLocal(source) && CPathes::isLocal(target);
@@ -85,9 +82,9 @@ bool isFolderPath(const std::string& path) {
 String deleteMessage(const Outcome& outcome) {
     if (isFolderPath(outcome.path))
         return fill(localized("zimra.CFileSystem.DeleteFolderFailed", u"Error deleting folder '%FOLDER%' (%MSG%)."),
-                    {{"%FOLDER%", text(outcome.path)}, {"%MSG%", text(CFileOperations::describe(outcome.error))}});
+                    {{"%FOLDER%", fromUTF8(outcome.path)}, {"%MSG%", fromUTF8(CFileOperations::describe(outcome.error))}});
     return fill(localized("zimra.CFileSystem.DeleteFileFailed", u"Error deleting the file '%FILE%' (%MSG%)."),
-                {{"%FILE%", text(outcome.path)}, {"%MSG%", text(CFileOperations::describe(outcome.error))}});
+                {{"%FILE%", fromUTF8(outcome.path)}, {"%MSG%", fromUTF8(CFileOperations::describe(outcome.error))}});
 }
 
 bool trash(const CURI& uri) {
@@ -103,7 +100,7 @@ bool trash(const CURI& uri) {
         return false;
     const String message =
         fill(localized("zimra.CFileSystem.shellDeleteUndoable", u"Error deleting file '%FILE%' (%MSG%)."),
-             {{"%FILE%", text(*path)}, {"%MSG%", text(CFileOperations::describe(outcome.error))}});
+             {{"%FILE%", fromUTF8(*path)}, {"%MSG%", fromUTF8(CFileOperations::describe(outcome.error))}});
     raise(outcome.error, message, &uri);
 }
 
@@ -192,7 +189,7 @@ String makeValid(const String& name, const String& replacement, const char32_t* 
     while (!out.empty() && (out.back() == ' ' || out.back() == '.'))
         out.pop_back();
     const size_t start = out.find_first_not_of(' ');
-    return text(start == std::string::npos ? std::string() : out.substr(start));
+    return fromUTF8(start == std::string::npos ? std::string() : out.substr(start));
 }
 
 // The relative reference of a path, every character kept as it is.
@@ -297,10 +294,10 @@ void CSystem::moveFile(const CURI& source, const CURI& target, bool overwrite, I
         return;
     }
     CStringFormat code(String(" (Code: %d, %s)"));
-    code.pushInt(outcome.error).pushString(text(CFileOperations::describe(outcome.error)));
+    code.pushInt(outcome.error).pushString(fromUTF8(CFileOperations::describe(outcome.error)));
     const String message =
         fill(localized("zimra.CSystem.MoveFileFailed", u"Error moving file '%SRC%' to '%DEST%'."),
-             {{"%SRC%", text(sourcePath)}, {"%DEST%", text(targetPath)}}) +
+             {{"%SRC%", fromUTF8(sourcePath)}, {"%DEST%", fromUTF8(targetPath)}}) +
         code.toString();
     raise(outcome.error, message, outcome.path == targetPath ? &target : &source);
 }
@@ -322,7 +319,7 @@ void CSystem::moveFolder(const CURI& source, const CURI& target, bool overwrite)
     const String message =
         fill(localized("zimra.CSystem.MoveFolderFailed", u"Error moving folder '%SRC%' to '%DEST%'."),
              {{"%SRC%", source.toString()}, {"%DEST%", target.toString()}}) +
-        " (" + text(CFileOperations::describe(outcome.error)) + ")";
+        " (" + fromUTF8(CFileOperations::describe(outcome.error)) + ")";
     raise(outcome.error, message, outcome.path == targetPath ? &target : &source);
 }
 
@@ -353,7 +350,7 @@ void CSystem::copyFile(const CURI& source, const CURI& target, bool overwrite, I
         fill(localized("zimra.CFileSystem.CopyFileFailed", u"Error copying file '%SRC%' to '%DEST%' (%MSG%)."),
              {{"%SRC%", source.toString()},
               {"%DEST%", target.toString()},
-              {"%MSG%", text(CFileOperations::describe(outcome.error))}});
+              {"%MSG%", fromUTF8(CFileOperations::describe(outcome.error))}});
     raise(outcome.error, message, outcome.path == targetPath ? &target : &source);
 }
 
@@ -467,7 +464,7 @@ bool CSystem::deleteFile(const CURI& uri) {
         return false;
     const String message =
         fill(localized("zimra.CFileSystem.DeleteFileFailed", u"Error deleting the file '%FILE%' (%MSG%)."),
-             {{"%FILE%", text(*path)}, {"%MSG%", text(CFileOperations::describe(outcome.error))}});
+             {{"%FILE%", fromUTF8(*path)}, {"%MSG%", fromUTF8(CFileOperations::describe(outcome.error))}});
     raise(outcome.error, message, &uri);
 }
 
@@ -494,7 +491,7 @@ bool CSystem::deleteFolder(const CURI& uri) {
         return false;
     const String message =
         fill(localized("zimra.CFileSystem.DeleteFolderFailed", u"Error deleting folder '%FOLDER%' (%MSG%)."),
-             {{"%FOLDER%", text(*path)}, {"%MSG%", text(CFileOperations::describe(outcome.error))}});
+             {{"%FOLDER%", fromUTF8(*path)}, {"%MSG%", fromUTF8(CFileOperations::describe(outcome.error))}});
     raise(outcome.error, message, &uri);
 }
 
@@ -529,7 +526,7 @@ bool CSystem::createFolder(const CURI& uri, bool failIfExists) {
     String folderText = uri.toString();
     if (!folderText->endsWith("/"))
         folderText += "/";
-    const String existsText = text(CFileOperations::describe(EEXIST));
+    const String existsText = fromUTF8(CFileOperations::describe(EEXIST));
     struct stat info {};
     // Without its trailing "/" the path also finds a file of that name.
     std::string bare = path;
@@ -552,7 +549,7 @@ bool CSystem::createFolder(const CURI& uri, bool failIfExists) {
     if (outcome.ok() || (outcome.error == EEXIST && !failIfExists && isFolderPath(bare)))
         return true;
     const String message = fill(localized("zimra.CFileSystem.CreateFolderFailed", u"Error creating folder '%DIR%' (%MSG%)."),
-                                {{"%DIR%", folderText}, {"%MSG%", text(CFileOperations::describe(outcome.error))}});
+                                {{"%DIR%", folderText}, {"%MSG%", fromUTF8(CFileOperations::describe(outcome.error))}});
     raise(outcome.error, message, &uri);
 }
 

@@ -29,9 +29,9 @@ P<CURI> folderURI(const std::string& path) {
 // error, followed by the path it failed on when there is one.
 [[noreturn]] void raiseSystemError(int error, const char* message, const std::string& path = std::string()) {
     String text = detail::replaceAll(String(message), "%ERRORDESC%",
-                                     detail::stringOfUtf8(CFileOperations::describe(error)));
+                                     fromUTF8(CFileOperations::describe(error)));
     if (!path.empty())
-        text = text + " ('" + detail::stringOfUtf8(path) + "')";
+        text = text + " ('" + fromUTF8(path) + "')";
     throw CError(text, String(""));
 }
 
@@ -75,11 +75,11 @@ std::string localFolderPath(const CURI& folder) {
 }  // namespace
 
 String CSystem::getUserLanguage() {
-    return detail::stringOfUtf8(CKnownFolders::userLanguage());
+    return fromUTF8(CKnownFolders::userLanguage());
 }
 
 String CSystem::getSystemLanguage() {
-    return detail::stringOfUtf8(CKnownFolders::systemLanguage());
+    return fromUTF8(CKnownFolders::systemLanguage());
 }
 
 P<CURI> CSystem::getLocalAppDataFolder() {
@@ -105,7 +105,7 @@ String CSystem::getUserName() {
     const std::string name = CKnownFolders::userName();
     if (name.empty())
         raiseSystemError(errno ? errno : ENOENT, "%ERRORDESC%");
-    return detail::stringOfUtf8(name);
+    return fromUTF8(name);
 }
 
 P<CURI> CSystem::getKnownFolder(int32_t kind) {

@@ -42,7 +42,6 @@ constexpr int32_t kDesignDpi = 96;
 // The framebuffer formats that mode setting uses for desktops (XRGB8888) hold 32 bits per pixel.
 constexpr int32_t kModeSettingDepth = 32;
 
-String text(const std::string& utf8) { return fromUTF8(utf8.c_str(), static_cast<int32_t>(utf8.size())); }
 
 std::vector<std::string> sortedEntries(const std::string& folder) {
     std::vector<std::string> names;
@@ -234,7 +233,7 @@ std::vector<CSystemInformation::ProcessEntry> CSystemInformation::snapshot() con
         const fs::path exe = fs::read_symlink(procRoot + "/" + name + "/exe", linkError);
         if (!linkError && exe.has_filename())
             fileName = exe.filename().string();
-        entries.push_back(ProcessEntry{stat.pid, stat.parentPid, text(fileName)});
+        entries.push_back(ProcessEntry{stat.pid, stat.parentPid, fromUTF8(fileName)});
     }
     std::sort(entries.begin(), entries.end(),
               [](const ProcessEntry& a, const ProcessEntry& b) { return a.pid < b.pid; });

@@ -30,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-String text(const std::string& utf8) { return fromUTF8(utf8.c_str(), static_cast<int32_t>(utf8.size())); }
 
 // The entries of a folder by name, sorted; none when it cannot be listed.
 std::vector<std::string> entriesOf(const std::string& folder) {
@@ -75,7 +74,7 @@ String CSystem::getComputerName() {
     char name[261] = {};
     if (gethostname(name, sizeof(name) - 1) != 0)
         return String("");
-    return text(name);
+    return fromUTF8(name);
 }
 
 void CSystem::getMemoryStatus(SMemoryStatus& out) {
@@ -90,7 +89,7 @@ int32_t CSystem::getProcessorCount() {
 
 P<IProcessorInformation> CSystem::getProcessorInformation() {
     const CProcFiles::CpuInfo info = CProcFiles::cpuInfo(CProcFiles::readFile("/proc/cpuinfo"));
-    return create<CProcessorInformation>(text(info.name), text(info.vendor), info.clockMHz);
+    return create<CProcessorInformation>(fromUTF8(info.name), fromUTF8(info.vendor), info.clockMHz);
 }
 
 P<IArray> CSystem::displaysUnder(const std::string& drmRoot) {
@@ -106,7 +105,7 @@ P<IArray> CSystem::displaysUnder(const std::string& drmRoot) {
         const std::string enabled = CProcFiles::readLine(folder + "/enabled");
         if (!enabled.empty() && enabled != "enabled")
             continue;
-        displays->add(create<CDisplayInformation>(text(name), text(name.substr(dash + 1))));
+        displays->add(create<CDisplayInformation>(fromUTF8(name), fromUTF8(name.substr(dash + 1))));
     }
     return displays;
 }
@@ -119,9 +118,9 @@ P<IArray> CSystem::graphicsAdaptersUnder(const std::string& drmRoot) {
         const std::string device = drmRoot + "/" + name + "/device";
         std::error_code error;
         const fs::path driver = fs::read_symlink(device + "/driver", error);
-        adapters->add(create<CGraphicsAdapter>(text(name), text(CProcFiles::readLine(device + "/vendor")),
-                                               text(CProcFiles::readLine(device + "/device")),
-                                               text(error ? std::string() : driver.filename().string())));
+        adapters->add(create<CGraphicsAdapter>(fromUTF8(name), fromUTF8(CProcFiles::readLine(device + "/vendor")),
+                                               fromUTF8(CProcFiles::readLine(device + "/device")),
+                                               fromUTF8(error ? std::string() : driver.filename().string())));
     }
     return adapters;
 }
@@ -134,7 +133,7 @@ P<IArray> CSystem::networkAdaptersUnder(const std::string& netRoot) {
         if (CProcFiles::decimal(CProcFiles::readLine(folder + "/type")) != 1)
             continue;
         const bool wireless = existsAt(folder + "/wireless") || existsAt(folder + "/phy80211");
-        adapters->add(create<CNetworkAdapterInformation>(text(name), text(CProcFiles::readLine(folder + "/address")),
+        adapters->add(create<CNetworkAdapterInformation>(fromUTF8(name), fromUTF8(CProcFiles::readLine(folder + "/address")),
                                                          wireless));
     }
     return adapters;

@@ -157,7 +157,7 @@ std::vector<CVolumeManager::MountEntry> CVolumeManager::readMounts() const {
         localpaths::raise(error,
                           localpaths::message("zimra.CVolumeManager.MountTableUnreadable",
                                               u"Error reading the mount table '%FILE%' (%MSG%).", "%FILE%",
-                                              detail::stringOfUtf8(mountInfoPath), "%MSG%",
+                                              fromUTF8(mountInfoPath), "%MSG%",
                                               localpaths::errorText(error)),
                           nullptr);
     }
@@ -210,7 +210,7 @@ void CVolumeManager::getDiskFreeSpace(const std::string& path, int64_t* availabl
         localpaths::raise(error,
                           localpaths::message("zimra.CVolumeManager.FreeSpaceFailed",
                                               u"Error reading the free space of '%FILE%' (%MSG%).", "%FILE%",
-                                              detail::stringOfUtf8(path), "%MSG%", localpaths::errorText(error)),
+                                              fromUTF8(path), "%MSG%", localpaths::errorText(error)),
                           uri.get());
     }
     if (available)

@@ -31,7 +31,7 @@ P<IURI> uriOf(const std::string& path, bool folder) {
     std::string text = path;
     if (folder && (text.empty() || text.back() != '/'))
         text += '/';
-    return get<IPathes>()->pathToURI(detail::stringOfUtf8(text));
+    return get<IPathes>()->pathToURI(fromUTF8(text));
 }
 
 std::string withoutTrailingSlashes(const std::string& path) {
@@ -68,7 +68,7 @@ String errorText(int error) {
     char buffer[256];
     // The GNU form returns the text, which need not be in the buffer.
     const char* text = strerror_r(error, buffer, sizeof buffer);
-    return detail::stringOfUtf8(text ? text : "unknown error");
+    return fromUTF8(text ? text : "unknown error");
 }
 
 String message(const char* key, const char16_t* defaultText, const char* placeholder1, const String& value1,

@@ -46,7 +46,7 @@ bool startsWithScheme(std::string_view line) {
 }  // namespace
 
 std::string fileUriLine(const std::string& uriText) {
-    P<CURI> uri = create<CURI>(detail::stringOfUtf8(uriText));
+    P<CURI> uri = create<CURI>(fromUTF8(uriText));
     const std::string path = detail::utf8Of(uri->getPath());
     std::string line = "file://";
     if (uri->hasHost()) {
@@ -85,7 +85,7 @@ std::vector<std::string> parseUriList(std::string_view bytes) {
             line.remove_prefix(1);
         if (line.empty() || line.front() == '#' || !startsWithScheme(line))
             continue;
-        P<CURI> uri = create<CURI>(detail::stringOfUtf8(line));
+        P<CURI> uri = create<CURI>(fromUTF8(line));
         uris.push_back(detail::utf8Of(uri->toString()));
     }
     return uris;

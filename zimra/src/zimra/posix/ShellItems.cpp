@@ -93,7 +93,7 @@ P<IURI> idListToURI(const CItemIDList& list, bool folder) {
 
 P<CItemIDList> pathToIDList(const std::string& path) {
     if (path.empty() || path[0] != '/') {
-        throw CError(String(u"Error obtaining ITEMIDLIST from path or name:") + detail::stringOfUtf8(" " + path),
+        throw CError(String(u"Error obtaining ITEMIDLIST from path or name:") + fromUTF8(" " + path),
                      String(u""));
     }
     std::vector<std::string> items{"/"};
@@ -144,7 +144,7 @@ P<IURI> getShellIconURI(const IURI& uri, bool open) {
             type = table.getMimeType(std::string_view(*path).substr(dot));
         if (type.empty())
             type = "application/octet-stream";
-        return createURI(detail::stringOfUtf8("mimeicon:" + type));
+        return createURI(fromUTF8("mimeicon:" + type));
     } catch (const CException&) {
         return nullptr;
     }

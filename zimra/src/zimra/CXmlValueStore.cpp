@@ -14,6 +14,7 @@
 
 #include "CXmlPrinter.h"
 #include "CXmlWhiteSpaceGuard.h"
+#include "MessageText.h"
 #include "ValueText.h"
 #include "XmlNesting.h"
 #include "zimra/Base64.h"
@@ -39,26 +40,6 @@ using Printer = CXmlDocument::CXmlPrinter;
 
 const char kRootName[] = "valuestore";
 const char kLeading[] = "__L__";
-
-std::string utf8Of(char32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
 
 std::string fileNameOf(const IURI& uri) {
     try {
@@ -250,7 +231,7 @@ String CXmlValueStore::encodeKey(const String& key) {
         // A "_" before another "_" is written as a code too, so that no key reads as a code when decoded.
         const bool startsCode = c == '_' && i + 1 < chars.size() && chars[i + 1] == '_';
         if (fits && c != ':' && !startsCode)
-            name += utf8Of(c);
+            detail::appendUtf8(name, static_cast<uint32_t>(c));
         else
             name += "__" + std::to_string(static_cast<uint32_t>(c)) + "__";
     }
@@ -273,7 +254,7 @@ String CXmlValueStore::decodeKey(const String& encoded) {
                 code = code * 10 + static_cast<uint32_t>(name[k++] - '0');
             if (k > i + 2 && name.compare(k, 2, "__") == 0 && code > 0 && code <= 0x10FFFF &&
                 (code < 0xD800 || code > 0xDFFF)) {
-                key += utf8Of(code);
+                detail::appendUtf8(key, code);
                 i = k + 2;
                 continue;
             }

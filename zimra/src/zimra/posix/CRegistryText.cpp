@@ -3,38 +3,13 @@
 
 #include <cstdint>
 
+#include "zimra/MessageText.h"
 #include "zimra/CUnicodeTable.h"
 #include "zimra/StringConversion.h"
 
 namespace zimra::posix::registrytext {
 
-namespace {
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-}  // namespace
-
-std::string utf8Of(const String& text) {
-    const String bytes = toUTF8Encoded(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()),
-                       static_cast<size_t>(bytes->getByteLength()));
-}
+std::string utf8Of(const String& text) { return detail::utf8Of(text); }
 
 String stringOf(const std::string& utf8) {
     if (utf8.empty())
@@ -67,7 +42,7 @@ std::string foldOf(const std::string& utf8) {
             continue;
         }
         const int64_t lower = static_cast<int64_t>(cp) + gUnicodeTable.getLowerDelta(cp);
-        appendUtf8(folded, lower > 0 && lower <= 0x10FFFF ? static_cast<uint32_t>(lower) : cp);
+        detail::appendUtf8(folded, lower > 0 && lower <= 0x10FFFF ? static_cast<uint32_t>(lower) : cp);
         i += length;
     }
     return folded;

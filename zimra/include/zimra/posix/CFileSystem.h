@@ -80,6 +80,7 @@ private:
     void startWatching();
     void compareVolumes(const std::vector<CVolumeManager::MountEntry>& mounts);
     void announce(const std::string& mountPoint, bool added);
+    bool deleteItem(const IURI& uri, bool undoable, bool folder);
     bool moveToTrash(const IURI& uri, const std::string& path);
     bool removeTree(const IURI& uri, const std::string& path);
 

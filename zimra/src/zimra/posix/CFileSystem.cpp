@@ -256,22 +256,15 @@ void CFileSystem::copyFile(const IURI& source, const IURI& destination, bool ove
 // --- deletes -----------------------------------------------------------------------------------------------
 
 bool CFileSystem::deleteFile(const IURI& uri, bool undoable) {
-    if (uri.isEmpty() || (uri.hasScheme() && !uri.isScheme(String("file"))))
-        return false;
-    const std::optional<std::string> path = localpaths::pathOf(uri);
-    if (!path)
-        return false;
-    if (undoable)
-        return moveToTrash(uri, *path);
-    const CFileOperations::Outcome outcome = CFileOperations::deleteFile(*path);
-    if (outcome.ok())
-        return true;
-    if (outcome.error == ENOENT || outcome.error == ENOTDIR)
-        return false;
-    deleteFileFailed(outcome.error, *path, &uri);
+    return deleteItem(uri, undoable, false);
 }
 
 bool CFileSystem::deleteFolder(const IURI& uri, bool undoable) {
+    return deleteItem(uri, undoable, true);
+}
+
+// False for URIs that are no local items and for items that are already gone.
+bool CFileSystem::deleteItem(const IURI& uri, bool undoable, bool folder) {
     if (uri.isEmpty() || (uri.hasScheme() && !uri.isScheme(String("file"))))
         return false;
     const std::optional<std::string> path = localpaths::pathOf(uri);
@@ -279,12 +272,15 @@ bool CFileSystem::deleteFolder(const IURI& uri, bool undoable) {
         return false;
     if (undoable)
         return moveToTrash(uri, *path);
-    const CFileOperations::Outcome outcome = CFileOperations::deleteFolder(*path);
+    const CFileOperations::Outcome outcome =
+        folder ? CFileOperations::deleteFolder(*path) : CFileOperations::deleteFile(*path);
     if (outcome.ok())
         return true;
     if (outcome.error == ENOENT || outcome.error == ENOTDIR)
         return false;
-    deleteFolderFailed(outcome.error, *path, &uri);
+    if (folder)
+        deleteFolderFailed(outcome.error, *path, &uri);
+    deleteFileFailed(outcome.error, *path, &uri);
 }
 
 bool CFileSystem::deleteNonEmptyFolder(const IURI& uri, bool undoable) {

@@ -6,11 +6,16 @@
 #include "zimra/CObject.h"
 #include "zimra/CPeekableInStream.h"
 #include "zimra/P.h"
+#include "zimra/String.h"
 
 namespace zimra {
 
 // Characters are UTF-16 code units, two bytes each, little-endian. Failures throw CParseError with
 // fixed texts that derived parsers and their callers share, so the texts never change.
+//
+// A parse over a whole text (beginText) reads the text's units directly instead of calling the
+// stream for every character; the stream is brought to the same position when the parse ends
+// (endText), and takes over on the rare paths whose failures the stream itself reports.
 class CParserBase : public CObject {
 public:
     CParserBase() = default;
@@ -20,11 +25,27 @@ public:
     const P<CPeekableInStream>& getStream() const { return stream; }
 
 protected:
-    bool hasMore();
+    // Creates the stream over the text and reads the text's units directly from now on.
+    void beginText(const String& text);
+    // Moves the stream to where the parse stands and ends the direct reading. Throws nothing.
+    void endText() noexcept;
+
+    bool hasMore() { return direct ? cursor < length : hasMoreInStream(); }
     // The next character, not consumed; "unexpected end of stream" at the end.
-    char16_t peek();
+    char16_t peek() { return direct && cursor < length ? units[cursor] : peekInStream(); }
     // Consumes count characters.
-    void advance(int32_t count);
+    void advance(int32_t count) {
+        if (direct && count >= 0 && count <= length - cursor)
+            cursor += count;
+        else
+            advanceInStream(count);
+    }
+    // Reads one character; the stream's end-of-stream error at the end.
+    char16_t readChar() { return direct && cursor < length ? units[cursor++] : readCharInStream(); }
+    // Reads up to count characters, fewer only at the end; the number read.
+    int32_t readChars(char16_t* destination, int32_t count);
+    // Reads count characters; the stream's end-of-stream error when fewer are left.
+    void readCharsFully(char16_t* destination, int32_t count);
     // Reads one character, which must be the given one: "unexspected end of stream" at the end,
     // else "Expected char 'c' not found at postion <byte position after the read> - found 'd'".
     void expect(char16_t character);
@@ -41,6 +62,20 @@ protected:
     static int32_t digitValue(char16_t character, bool strict);
 
     P<CPeekableInStream> stream;
+
+private:
+    bool hasMoreInStream();
+    char16_t peekInStream();
+    void advanceInStream(int32_t count);
+    char16_t readCharInStream();
+    // Hands the reading back to the stream, positioned where the parse stands.
+    void leaveText() noexcept;
+
+    String source;
+    const char16_t* units = nullptr;
+    int32_t length = 0;
+    int32_t cursor = 0;
+    bool direct = false;
 };
 
 }  // namespace zimra

@@ -6,6 +6,7 @@
 #include "zimra/CArray.h"
 #include "zimra/CObject.h"
 #include "zimra/IVariant.h"
+#include "zimra/TSimpleArray.h"
 
 namespace zimra {
 
@@ -31,7 +32,8 @@ public:
     P<IVariant> clone() const override;
 
 private:
-    P<CArray> elements;
+    // Grown by doubling: parsed arrays arrive one element at a time and may hold millions.
+    P<TSimpleArray<P<IBase>>> elements;
 };
 
 }  // namespace zimra

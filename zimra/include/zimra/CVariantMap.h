@@ -54,7 +54,8 @@ private:
     };
 
     std::map<String, IVariant*, KeyOrder> index;
-    P<CArray> values;
+    // Keeps the values alive; grown by doubling, as a parsed object may have any number of keys.
+    P<CArray::Storage> values;
 };
 
 }  // namespace zimra

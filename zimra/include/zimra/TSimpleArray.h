@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "zimra/Cast.h"
@@ -13,8 +14,9 @@ namespace zimra {
 
 // Nothing is allocated until the first growth. An operation that needs more slots than the capacity grows it
 // to the larger of capacity + growthStep and the need: growth is linear by design, so callers that know
-// their size pass it as the step. Indices and counts are not checked. Elements move between slots by
-// assignment, so smart-pointer elements keep their reference counts right.
+// their size pass it as the step; appendDoubling is the geometric form for sizes nobody knows. Indices and
+// counts are not checked. Elements move between slots by assignment, so smart-pointer elements keep their
+// reference counts right.
 template <class T>
 class TSimpleArray : public CObject {
 public:
@@ -86,6 +88,17 @@ public:
 
     void append(const T& element) {
         ensureCapacity(count + 1);
+        items[count++] = element;
+    }
+
+    // Appends with the capacity doubled when full (grown by at least the step): for arrays built one element
+    // at a time to a size nobody knows beforehand, which the fixed step would make cost quadratic time.
+    void appendDoubling(const T& element) {
+        if (count == capacity) {
+            const int32_t limit = std::numeric_limits<int32_t>::max();
+            setCapacity(capacity > limit - std::max(capacity, growthStep) ? limit
+                                                                          : capacity + std::max(capacity, growthStep));
+        }
         items[count++] = element;
     }
 

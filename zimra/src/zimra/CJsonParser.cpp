@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "zimra/CJsonParserError.h"
 #include "zimra/CParseError.h"
-#include "zimra/CStringInStream.h"
 #include "zimra/CTextFileReader.h"
 #include "zimra/CVariantArray.h"
 #include "zimra/CVariantBoolean.h"
@@ -70,12 +70,20 @@ private:
 P<IVariant> CJsonParser::parse(const String& text) {
     if (text->isEmpty())
         return nullptr;
-    stream = create<CPeekableInStream>(P<IInStream>(create<CStringInStream>(text)));
+    beginText(text);
     depth = 0;
-    // Anything before the top-level bracket is skipped: a byte-order mark, a script prefix.
-    for (char16_t next = peek(); next != u'{' && next != u'['; next = peek())
-        advance(1);
-    return peek() == u'{' ? parseObject() : parseArray();
+    P<IVariant> result;
+    try {
+        // Anything before the top-level bracket is skipped: a byte-order mark, a script prefix.
+        for (char16_t next = peek(); next != u'{' && next != u'['; next = peek())
+            advance(1);
+        result = peek() == u'{' ? parseObject() : parseArray();
+    } catch (...) {
+        endText();
+        throw;
+    }
+    endText();
+    return result;
 }
 
 P<IVariant> CJsonParser::parse(const IURI& uri) {
@@ -171,9 +179,7 @@ String CJsonParser::readString() {
     std::u16string result;
     bool escaped = false;
     while (hasMore()) {
-        uint8_t bytes[2];
-        stream->readFully(bytes, 2);
-        const auto character = static_cast<char16_t>(bytes[0] | (bytes[1] << 8));
+        const char16_t character = readChar();
         if (!escaped) {
             if (character == u'\\') {
                 escaped = true;
@@ -205,15 +211,12 @@ String CJsonParser::readString() {
                 break;
             case u'u':
             case u'U': {
-                uint8_t digits[8];
-                int32_t got = 0;
-                for (int32_t n; got < 8 && (n = stream->read(digits + got, 8 - got)) > 0;)
-                    got += n;
-                if (got < 8)
+                char16_t digits[4];
+                if (readChars(digits, 4) < 4)
                     throw CJsonParserError(String("stream size to small for reading unicode char"));
                 uint32_t unit = 0;
-                for (int i = 0; i < 8; i += 2) {
-                    const int value = hexValue(static_cast<char16_t>(digits[i] | (digits[i + 1] << 8)));
+                for (char16_t digit : digits) {
+                    const int value = hexValue(digit);
                     if (value < 0)
                         throw CJsonParserError(String("could not parse unicode escaped string"));
                     unit = unit * 16 + static_cast<uint32_t>(value);
@@ -319,11 +322,9 @@ P<IVariant> CJsonParser::parseNumber() {
 
 P<IVariant> CJsonParser::parseBool() {
     peek();
-    uint8_t bytes[8];
-    stream->readFully(bytes, 8);
-    std::u16string word;
-    for (int i = 0; i < 8; i += 2)
-        word += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    char16_t letters[4];
+    readCharsFully(letters, 4);
+    const std::u16string_view word(letters, 4);
     if (word == u"true")
         return create<CVariantBoolean>(true);
     if (word == u"fals" && peek() == u'e') {

@@ -1,9 +1,13 @@
 // The character-level operations of the framework's text parsers.
 #include "zimra/CParserBase.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "zimra/CParseError.h"
+#include "zimra/CStringInStream.h"
+#include "zimra/Create.h"
 #include "zimra/CUnicodeTable.h"
 #include "zimra/StringConversion.h"
 
@@ -25,11 +29,48 @@ String text(const std::u16string& units) {
 
 CParserBase::~CParserBase() = default;
 
-bool CParserBase::hasMore() {
+void CParserBase::beginText(const String& text) {
+    // The same units the stream serves, in native order: the stream's little-endian bytes combine to them.
+    source = toUTF16Encoded(text);
+    stream = create<CPeekableInStream>(P<IInStream>(create<CStringInStream>(source)));
+    units = reinterpret_cast<const char16_t*>(source->getData());
+    length = source->getByteLength() / 2;
+    cursor = 0;
+    direct = true;
+}
+
+void CParserBase::endText() noexcept {
+    leaveText();
+    source = String();
+    units = nullptr;
+    length = 0;
+    cursor = 0;
+}
+
+void CParserBase::leaveText() noexcept {
+    if (!direct)
+        return;
+    direct = false;
+    try {
+        // In steps that keep the byte counts within 32 bits however long the text.
+        int64_t behind = int64_t{cursor} * 2 - stream->getPosition();
+        while (behind > 0) {
+            const int32_t step = static_cast<int32_t>(std::min<int64_t>(behind, int64_t{1} << 30));
+            stream->skipFully(step);
+            behind -= step;
+        }
+    } catch (...) {
+        // The stream holds the same text, so it cannot end before a position the parse reached.
+    }
+}
+
+bool CParserBase::hasMoreInStream() {
     return !stream->isEndOfStream();
 }
 
-char16_t CParserBase::peek() {
+char16_t CParserBase::peekInStream() {
+    if (direct)  // at the end of the text
+        throw CParseError(String("unexpected end of stream"));
     uint8_t bytes[2];
     stream->restorePeeked();
     if (stream->peek(bytes, 2) < 2)
@@ -37,22 +78,60 @@ char16_t CParserBase::peek() {
     return static_cast<char16_t>(bytes[0] | (bytes[1] << 8));
 }
 
-void CParserBase::advance(int32_t count) {
+void CParserBase::advanceInStream(int32_t count) {
+    // Skipping past the end is the stream's failure to report, with its own error.
+    leaveText();
     stream->skipFully(count * 2);
+}
+
+char16_t CParserBase::readCharInStream() {
+    leaveText();
+    uint8_t bytes[2];
+    stream->readFully(bytes, 2);
+    return static_cast<char16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+int32_t CParserBase::readChars(char16_t* destination, int32_t count) {
+    if (direct) {
+        const int32_t n = std::min(count, length - cursor);
+        std::copy(units + cursor, units + cursor + n, destination);
+        cursor += n;
+        return n;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(count) * 2);
+    int32_t got = 0;
+    for (int32_t n; got < count * 2 && (n = stream->read(bytes.data() + got, count * 2 - got)) > 0;)
+        got += n;
+    for (int32_t i = 0; i + 1 < got; i += 2)
+        destination[i / 2] = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    return got / 2;
+}
+
+void CParserBase::readCharsFully(char16_t* destination, int32_t count) {
+    if (direct && count >= 0 && count <= length - cursor) {
+        std::copy(units + cursor, units + cursor + count, destination);
+        cursor += count;
+        return;
+    }
+    leaveText();
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(count, 0)) * 2);
+    stream->readFully(bytes.data(), count * 2);
+    for (int32_t i = 0; i < count; ++i)
+        destination[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
 }
 
 void CParserBase::expect(char16_t character) {
     if (!hasMore())
         throw CParseError(String("unexspected end of stream"));
-    uint8_t bytes[2];
-    stream->readFully(bytes, 2);
-    const auto found = static_cast<char16_t>(bytes[0] | (bytes[1] << 8));
+    const char16_t found = readChar();
     if (found == character)
         return;
+    // The position the stream would stand at after the read.
+    const int64_t position = direct ? int64_t{cursor} * 2 : stream->getPosition();
     std::u16string message = u"Expected char '";
     message += character;
     message += u"' not found at postion ";
-    for (char digit : std::to_string(stream->getPosition()))
+    for (char digit : std::to_string(position))
         message += static_cast<char16_t>(digit);
     message += u" - found '";
     message += found;

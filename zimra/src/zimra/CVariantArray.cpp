@@ -10,9 +10,9 @@
 
 namespace zimra {
 
-CVariantArray::CVariantArray() : elements(create<CArray>(10)) {}
+CVariantArray::CVariantArray() : elements(create<TSimpleArray<P<IBase>>>()) {}
 
-void CVariantArray::add(const P<IVariant>& variant) { elements->add(P<IBase>(variant)); }
+void CVariantArray::add(const P<IVariant>& variant) { elements->appendDoubling(P<IBase>(variant)); }
 
 int32_t CVariantArray::size() const { return elements->getCount(); }
 
@@ -20,13 +20,13 @@ int32_t CVariantArray::size() const { return elements->getCount(); }
 P<IVariant> CVariantArray::get(int32_t index) const {
     if (index < 0 || index >= elements->getCount())
         return nullptr;
-    return P<IVariant>(cast<IVariant>(elements->get(index)));
+    return P<IVariant>(cast<IVariant>(elements->get(index).get()));
 }
 
 P<CVariantMap> CVariantArray::getMap(int32_t index, const P<CVariantMap>& defaultMap) const {
     if (index < 0 || index >= elements->getCount())
         return defaultMap;
-    CVariantMap* map = cast<CVariantMap>(elements->get(index));
+    CVariantMap* map = cast<CVariantMap>(elements->get(index).get());
     return map ? P<CVariantMap>(map) : defaultMap;
 }
 
@@ -36,7 +36,7 @@ String CVariantArray::toText() const {
     for (int32_t i = 0; i < count; ++i) {
         if (i > 0)
             text += u", ";
-        const IVariant* element = cast<IVariant>(elements->get(i));
+        const IVariant* element = cast<IVariant>(elements->get(i).get());
         text += element ? valuetext::toU16(element->toText()) : std::u16string(u"null");
     }
     return valuetext::fromU16(text);
@@ -46,7 +46,7 @@ P<IVariant> CVariantArray::clone() const {
     P<CVariantArray> copy = create<CVariantArray>();
     const int32_t count = elements->getCount();
     for (int32_t i = 0; i < count; ++i) {
-        const IVariant* element = cast<IVariant>(elements->get(i));
+        const IVariant* element = cast<IVariant>(elements->get(i).get());
         copy->add(element ? element->clone() : P<IVariant>());
     }
     return copy;

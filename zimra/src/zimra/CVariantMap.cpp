@@ -17,7 +17,7 @@ bool CVariantMap::KeyOrder::operator()(const String& a, const String& b) const {
     return a->compareTo(b.get()) < 0;
 }
 
-CVariantMap::CVariantMap() : values(zimra::create<CArray>(10)) {}
+CVariantMap::CVariantMap() : values(zimra::create<CArray::Storage>(10)) {}
 
 CVariantMap::CVariantMap(const CVariantMap& other) : CVariantMap() {
     for (const auto& [key, value] : other.index)
@@ -30,12 +30,12 @@ P<CVariantMap> CVariantMap::create() { return zimra::create<CVariantMap>(); }
 
 void CVariantMap::set(const String& key, const P<IVariant>& variant) {
     // Appending first keeps a variant alive that is stored again under its own key.
-    values->add(P<IBase>(variant));
+    values->appendDoubling(P<IBase>(variant));
     auto found = index.find(key);
     if (found != index.end()) {
         IVariant* old = found->second;
         found->second = variant.get();
-        values->remove(static_cast<IBase*>(old));
+        values->removeFirst(static_cast<IBase*>(old));
     } else {
         index.emplace(key, variant.get());
     }
@@ -54,7 +54,7 @@ int32_t CVariantMap::remove(const String& key) {
         return 0;
     IVariant* old = found->second;
     index.erase(found);
-    values->remove(static_cast<IBase*>(old));
+    values->removeFirst(static_cast<IBase*>(old));
     return 1;
 }
 

@@ -1,9 +1,11 @@
 // The map variant.
 #include "zimra/CVariantMap.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ValueText.h"
+#include "zimra/CUTF16CharEncoding.h"
 #include "zimra/CVariantBoolean.h"
 #include "zimra/CVariantDouble.h"
 #include "zimra/CVariantInt64.h"
@@ -13,7 +15,45 @@
 
 namespace zimra {
 
+namespace {
+
+// Units whose code points depend on their neighbours (surrogates), or that the full comparison reads as the
+// end of the text (zero).
+bool isSpecial(char16_t unit) { return unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF); }
+
+// The order of two UTF-16 keys read from their units, where that is certainly the code point order:
+// -1, 0 or 1, or 2 when a special unit up to the first difference leaves it to the full comparison.
+int32_t compareUnits(const IString& a, const IString& b) {
+    const auto* x = reinterpret_cast<const char16_t*>(a.getData());
+    const auto* y = reinterpret_cast<const char16_t*>(b.getData());
+    const int32_t xLength = a.getByteLength() / 2;
+    const int32_t yLength = b.getByteLength() / 2;
+    const int32_t common = std::min(xLength, yLength);
+    int32_t i = 0;
+    for (; i < common && x[i] == y[i]; ++i) {
+        if (isSpecial(x[i]))
+            return 2;
+    }
+    if (i == common) {
+        if (xLength == yLength)
+            return 0;
+        return isSpecial(xLength < yLength ? y[i] : x[i]) ? 2 : (xLength < yLength ? -1 : 1);
+    }
+    if (isSpecial(x[i]) || isSpecial(y[i]))
+        return 2;
+    return x[i] < y[i] ? -1 : 1;
+}
+
+}  // namespace
+
 bool CVariantMap::KeyOrder::operator()(const String& a, const String& b) const {
+    // Keys are looked up for every member of every parsed object: UTF-16 keys skip the decoding compare.
+    if (a.get() && b.get() && !a->isNull() && !b->isNull() && a->isEncoding(CUTF16CharEncoding::kTag) &&
+        b->isEncoding(CUTF16CharEncoding::kTag)) {
+        const int32_t order = compareUnits(*a, *b);
+        if (order != 2)
+            return order < 0;
+    }
     return a->compareTo(b.get()) < 0;
 }
 
@@ -31,13 +71,14 @@ P<CVariantMap> CVariantMap::create() { return zimra::create<CVariantMap>(); }
 void CVariantMap::set(const String& key, const P<IVariant>& variant) {
     // Appending first keeps a variant alive that is stored again under its own key.
     values->appendDoubling(P<IBase>(variant));
-    auto found = index.find(key);
-    if (found != index.end()) {
+    // One descent of the tree finds the key or the place for it.
+    auto found = index.lower_bound(key);
+    if (found != index.end() && !index.key_comp()(key, found->first)) {
         IVariant* old = found->second;
         found->second = variant.get();
         values->removeFirst(static_cast<IBase*>(old));
     } else {
-        index.emplace(key, variant.get());
+        index.emplace_hint(found, key, variant.get());
     }
 }
 

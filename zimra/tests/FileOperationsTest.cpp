@@ -20,6 +20,7 @@
 #include "testsupport/Fixtures.h"
 #include "testsupport/RunTool.h"
 #include "testsupport/TempHome.h"
+#include "ValueTestText.h"
 #include "zimra/CCopyCancelledError.h"
 #include "zimra/CFileAccessDeniedError.h"
 #include "zimra/CFileError.h"
@@ -35,17 +36,10 @@
 #include "zimra/posix/CSystem.h"
 
 using namespace zimra;
+using valuetest::show;
 namespace fs = std::filesystem;
 
 namespace {
-
-
-std::string show(const String& text) {
-    if (text->isNull())
-        return "<null>";
-    const String bytes = toUTF8Encoded(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->getByteLength()));
-}
 
 P<CURI> uriOf(const fs::path& path) { return posix::CPathes::uriOfPath(path.string()); }
 

@@ -54,7 +54,6 @@ std::string utf8(const String& text) {
                        static_cast<size_t>(bytes->getByteLength()));
 }
 
-
 P<IURI> fileURI(const fs::path& path) {
     return create<CURI>(String("file"), fromUTF8(path.string()), String(), String(), String(), String(), String());
 }

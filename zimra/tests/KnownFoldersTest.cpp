@@ -13,25 +13,20 @@
 #include "testsupport/Fixtures.h"
 #include "testsupport/RunTool.h"
 #include "testsupport/TempHome.h"
+#include "ValueTestText.h"
 #include "zimra/Create.h"
 #include "zimra/StringConversion.h"
 #include "zimra/posix/CKnownFolders.h"
 #include "zimra/posix/CSystem.h"
 
 using namespace zimra;
+using valuetest::show;
 using posix::CKnownFolders;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string show(const String& text) {
-    if (text->isNull())
-        return "<null>";
-    const String bytes = toUTF8Encoded(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->getByteLength()));
-}
-
-std::string show(const P<CURI>& uri) { return uri ? show(uri->toString()) : std::string("<null>"); }
+std::string show(const P<CURI>& uri) { return uri ? valuetest::show(uri->toString()) : std::string("<null>"); }
 
 // Sets (or, with nullptr, removes) one variable and puts the old value back afterwards.
 class ScopedVariable {

@@ -29,7 +29,6 @@ namespace {
 const char* const kUriList = "text/uri-list";
 const char* const kText = "text/plain;charset=utf-8";
 
-
 P<IBase> stringData(const std::string& value) {
     return P<IBase>(fromUTF8(value).getPointer());
 }

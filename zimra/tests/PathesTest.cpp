@@ -7,6 +7,7 @@
 
 #include "testsupport/Fixtures.h"
 #include "testsupport/TempHome.h"
+#include "ValueTestText.h"
 #include "zimra/CError.h"
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/CURI.h"
@@ -15,16 +16,9 @@
 #include "zimra/posix/CPathes.h"
 
 using namespace zimra;
+using valuetest::show;
 
 namespace {
-
-
-std::string show(const String& text) {
-    if (text->isNull())
-        return "<null>";
-    const String bytes = toUTF8Encoded(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->getByteLength()));
-}
 
 P<IURI> uri(const std::string& text) { return createURI(fromUTF8(text)); }
 

@@ -38,7 +38,6 @@ std::string utf8(const String& text) {
                        static_cast<size_t>(bytes->getByteLength()));
 }
 
-
 std::string hex(const std::string& bytes) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;

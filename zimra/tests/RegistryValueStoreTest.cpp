@@ -42,7 +42,6 @@ std::string utf8(const String& text) {
                        static_cast<size_t>(bytes->getByteLength()));
 }
 
-
 std::vector<std::string> names(const P<IConstEnum>& items) {
     std::vector<std::string> out;
     while (items->hasMoreElements())

@@ -31,7 +31,6 @@ std::string utf8(const String& text) {
                        static_cast<size_t>(bytes->getByteLength()));
 }
 
-
 P<IValueStore> openStore(const std::string& uri, int32_t mode) {
     return get<IValueStoreManager>()->createValueStore(*create<CURI>(fromUTF8(uri)), mode);
 }

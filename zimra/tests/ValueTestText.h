@@ -8,15 +8,15 @@
 
 namespace valuetest {
 
-inline zimra::String str(const std::string& utf8) {
-    static const char empty[1] = {0};
-    return zimra::fromUTF8(utf8.empty() ? empty : utf8.data(), static_cast<int32_t>(utf8.size()));
-}
+inline zimra::String str(const std::string& utf8) { return zimra::fromUTF8(std::string_view(utf8)); }
 
 inline std::string utf8(const zimra::String& text) {
     const zimra::String bytes = zimra::toUTF8Encoded(text);
     return std::string(reinterpret_cast<const char*>(bytes->getData()),
                        static_cast<size_t>(bytes->getByteLength()));
 }
+
+// As utf8, but the null string shows as "<null>", so that a test can tell it from the empty one.
+inline std::string show(const zimra::String& text) { return text->isNull() ? "<null>" : utf8(text); }
 
 }  // namespace valuetest

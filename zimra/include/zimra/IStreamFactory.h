@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "zimra/CFileNotFoundError.h"
 #include "zimra/IBase.h"
 #include "zimra/IIOStream.h"
 #include "zimra/IInStream.h"
@@ -67,5 +68,14 @@ public:
     virtual P<ISeekableIOStream> createSeekableIOStream(const IURI& uri, int32_t shareMode,
                                                         int32_t creationMode, bool deleteOnClose) = 0;
 };
+
+// What a create form answers with the stream its tryCreate form gave: the stream, or CFileNotFoundError
+// for the URI when there was none.
+template <class Stream>
+P<Stream> streamOrNotFound(P<Stream> stream, const IURI& uri) {
+    if (!stream)
+        throw CFileNotFoundError(&uri);
+    return stream;
+}
 
 }  // namespace zimra

@@ -8,17 +8,6 @@
 
 namespace zimra {
 
-namespace {
-
-template <class Stream>
-P<Stream> orNotFound(P<Stream> stream, const IURI& uri) {
-    if (!stream)
-        throw CFileNotFoundError(&uri);
-    return stream;
-}
-
-}  // namespace
-
 CStreamManager::CStreamManager() : mutex(createMutex()) {}
 
 CStreamManager::~CStreamManager() {
@@ -59,7 +48,7 @@ P<IInStream> CStreamManager::tryCreateInStream(const IURI& uri, int32_t shareMod
 }
 
 P<IInStream> CStreamManager::createInStream(const IURI& uri, int32_t shareMode) {
-    return orNotFound(tryCreateInStream(uri, shareMode), uri);
+    return streamOrNotFound(tryCreateInStream(uri, shareMode), uri);
 }
 
 P<IResetableInStream> CStreamManager::tryCreateResetableInStream(const IURI& uri, int32_t shareMode) {
@@ -67,7 +56,7 @@ P<IResetableInStream> CStreamManager::tryCreateResetableInStream(const IURI& uri
 }
 
 P<IResetableInStream> CStreamManager::createResetableInStream(const IURI& uri, int32_t shareMode) {
-    return orNotFound(tryCreateResetableInStream(uri, shareMode), uri);
+    return streamOrNotFound(tryCreateResetableInStream(uri, shareMode), uri);
 }
 
 P<ISeekableInStream> CStreamManager::tryCreateSeekableInStream(const IURI& uri, int32_t shareMode) {
@@ -75,7 +64,7 @@ P<ISeekableInStream> CStreamManager::tryCreateSeekableInStream(const IURI& uri, 
 }
 
 P<ISeekableInStream> CStreamManager::createSeekableInStream(const IURI& uri, int32_t shareMode) {
-    return orNotFound(tryCreateSeekableInStream(uri, shareMode), uri);
+    return streamOrNotFound(tryCreateSeekableInStream(uri, shareMode), uri);
 }
 
 P<IOutStream> CStreamManager::tryCreateOutStream(const IURI& uri, int32_t shareMode, int32_t creationMode,
@@ -85,7 +74,7 @@ P<IOutStream> CStreamManager::tryCreateOutStream(const IURI& uri, int32_t shareM
 
 P<IOutStream> CStreamManager::createOutStream(const IURI& uri, int32_t shareMode, int32_t creationMode,
                                               bool deleteOnClose) {
-    return orNotFound(tryCreateOutStream(uri, shareMode, creationMode, deleteOnClose), uri);
+    return streamOrNotFound(tryCreateOutStream(uri, shareMode, creationMode, deleteOnClose), uri);
 }
 
 P<IResetableOutStream> CStreamManager::tryCreateResetableOutStream(const IURI& uri, int32_t shareMode,
@@ -95,7 +84,7 @@ P<IResetableOutStream> CStreamManager::tryCreateResetableOutStream(const IURI& u
 
 P<IResetableOutStream> CStreamManager::createResetableOutStream(const IURI& uri, int32_t shareMode,
                                                                 int32_t creationMode, bool deleteOnClose) {
-    return orNotFound(tryCreateResetableOutStream(uri, shareMode, creationMode, deleteOnClose), uri);
+    return streamOrNotFound(tryCreateResetableOutStream(uri, shareMode, creationMode, deleteOnClose), uri);
 }
 
 P<ISeekableOutStream> CStreamManager::tryCreateSeekableOutStream(const IURI& uri, int32_t shareMode,
@@ -105,7 +94,7 @@ P<ISeekableOutStream> CStreamManager::tryCreateSeekableOutStream(const IURI& uri
 
 P<ISeekableOutStream> CStreamManager::createSeekableOutStream(const IURI& uri, int32_t shareMode,
                                                               int32_t creationMode, bool deleteOnClose) {
-    return orNotFound(tryCreateSeekableOutStream(uri, shareMode, creationMode, deleteOnClose), uri);
+    return streamOrNotFound(tryCreateSeekableOutStream(uri, shareMode, creationMode, deleteOnClose), uri);
 }
 
 P<IIOStream> CStreamManager::tryCreateIOStream(const IURI& uri, int32_t shareMode, int32_t creationMode,
@@ -115,7 +104,7 @@ P<IIOStream> CStreamManager::tryCreateIOStream(const IURI& uri, int32_t shareMod
 
 P<IIOStream> CStreamManager::createIOStream(const IURI& uri, int32_t shareMode, int32_t creationMode,
                                             bool deleteOnClose) {
-    return orNotFound(tryCreateIOStream(uri, shareMode, creationMode, deleteOnClose), uri);
+    return streamOrNotFound(tryCreateIOStream(uri, shareMode, creationMode, deleteOnClose), uri);
 }
 
 P<IResetableIOStream> CStreamManager::tryCreateResetableIOStream(const IURI& uri, int32_t shareMode,
@@ -125,7 +114,7 @@ P<IResetableIOStream> CStreamManager::tryCreateResetableIOStream(const IURI& uri
 
 P<IResetableIOStream> CStreamManager::createResetableIOStream(const IURI& uri, int32_t shareMode,
                                                               int32_t creationMode, bool deleteOnClose) {
-    return orNotFound(tryCreateResetableIOStream(uri, shareMode, creationMode, deleteOnClose), uri);
+    return streamOrNotFound(tryCreateResetableIOStream(uri, shareMode, creationMode, deleteOnClose), uri);
 }
 
 P<ISeekableIOStream> CStreamManager::tryCreateSeekableIOStream(const IURI& uri, int32_t shareMode,
@@ -135,7 +124,7 @@ P<ISeekableIOStream> CStreamManager::tryCreateSeekableIOStream(const IURI& uri, 
 
 P<ISeekableIOStream> CStreamManager::createSeekableIOStream(const IURI& uri, int32_t shareMode,
                                                             int32_t creationMode, bool deleteOnClose) {
-    return orNotFound(tryCreateSeekableIOStream(uri, shareMode, creationMode, deleteOnClose), uri);
+    return streamOrNotFound(tryCreateSeekableIOStream(uri, shareMode, creationMode, deleteOnClose), uri);
 }
 
 }  // namespace zimra

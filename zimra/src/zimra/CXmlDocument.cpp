@@ -10,6 +10,7 @@
 #include "CXmlWhiteSpaceGuard.h"
 #include "ValueText.h"
 #include "XmlNesting.h"
+#include "XmlParseError.h"
 #include "zimra/CError.h"
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/CParseError.h"
@@ -21,28 +22,6 @@
 namespace zimra {
 
 namespace {
-
-std::string fileNameOf(const IURI& uri) {
-    try {
-        const String name = uri.getFileName();
-        if (!name->isEmpty())
-            return valuetext::toUtf8(name);
-    } catch (const CException&) {
-        // A URI kind without file names is named by its whole text.
-    }
-    return valuetext::toUtf8(uri.toString());
-}
-
-// The line is TinyXML's, which counts from 1; 0 means it has none.
-[[noreturn]] void throwParseError(const IURI* uri, int row, int column, const std::string& description) {
-    std::string message = uri ? "XML Parse Error in file '" + fileNameOf(*uri) + "', line " : "XML Parse Error, line ";
-    if (row > 0)
-        message += std::to_string(row) + ", column " + std::to_string(column);
-    else
-        message += "?";
-    message += ".\n\n" + description;
-    throw CParseError(valuetext::fromUtf8(message));
-}
 
 void convert(CXmlNode& node, TiXmlNode& parent) {
     std::unique_ptr<TiXmlNode> made;
@@ -87,11 +66,11 @@ void CXmlDocument::load(const P<IInStream>& in) {
     const P<IURI> uri = in->getURI();
     const std::string text = valuetext::toUtf8(reader->getText());
     if (text.find('\0') != std::string::npos)
-        throwParseError(uri.get(), 0, 0, "The text holds a zero character.");
+        xmlerrors::throwParseError(uri.get(), 0, 0, "The text holds a zero character.");
     int row = 0;
     int column = 0;
     if (xmlnesting::exceedsLimit(text, row, column))
-        throwParseError(uri.get(), row, column,
+        xmlerrors::throwParseError(uri.get(), row, column,
                         "The elements nest deeper than " + std::to_string(xmlnesting::kMaxDepth) + " levels.");
     TiXmlDocument parsed;
     {
@@ -101,7 +80,7 @@ void CXmlDocument::load(const P<IInStream>& in) {
         parsed.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     }
     if (parsed.Error())
-        throwParseError(uri.get(), parsed.ErrorRow(), parsed.ErrorCol(), parsed.ErrorDesc());
+        xmlerrors::throwParseError(uri.get(), parsed.ErrorRow(), parsed.ErrorCol(), parsed.ErrorDesc());
     P<CXmlNode> newRoot;
     if (const TiXmlElement* element = parsed.RootElement())
         newRoot = create<CXmlNode>(nullptr, *element);

@@ -17,6 +17,7 @@
 #include "MessageText.h"
 #include "ValueText.h"
 #include "XmlNesting.h"
+#include "XmlParseError.h"
 #include "zimra/Base64.h"
 #include "zimra/CConstArray.h"
 #include "zimra/CError.h"
@@ -40,17 +41,6 @@ using Printer = CXmlDocument::CXmlPrinter;
 
 const char kRootName[] = "valuestore";
 const char kLeading[] = "__L__";
-
-std::string fileNameOf(const IURI& uri) {
-    try {
-        const String name = uri.getFileName();
-        if (!name->isEmpty())
-            return valuetext::toUtf8(name);
-    } catch (const CException&) {
-        // A URI kind without file names is named by its whole text.
-    }
-    return valuetext::toUtf8(uri.toString());
-}
 
 void checkStorable(const std::string& utf8, const char* method) {
     if (Printer::findForbiddenCharacter(utf8) >= 0)
@@ -172,10 +162,7 @@ void CXmlValueStore::parseDocument(IInStream& in) {
     const P<IURI> source = in.getURI();
     in.close();
     const auto fail = [&](int row, int column, const std::string& description) {
-        std::string message = source ? "XML Parse Error in file '" + fileNameOf(*source) + "', line "
-                                     : std::string("XML Parse Error, line ");
-        message += row > 0 ? std::to_string(row) + ", column " + std::to_string(column) : std::string("?");
-        throw CParseError(valuetext::fromUtf8(message + ".\n\n" + description));
+        xmlerrors::throwParseError(source.get(), row, column, description);
     };
     if (bytes.find('\0') != std::string::npos)
         fail(0, 0, "The text holds a zero character.");

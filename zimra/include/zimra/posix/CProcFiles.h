@@ -29,6 +29,8 @@ public:
     static std::string readFile(const std::string& path, size_t maxBytes = 1024 * 1024);
     // The first line of a small file, without its line end.
     static std::string readLine(const std::string& path);
+    // The names in a folder, sorted; none when it cannot be listed.
+    static std::vector<std::string> sortedEntries(const std::string& folder);
 
     // The value of one "Key:   1234 kB" line of /proc/meminfo in bytes; -1 when absent or malformed.
     static int64_t memInfoBytes(const std::string& meminfo, const std::string& key);

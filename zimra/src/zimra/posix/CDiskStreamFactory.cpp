@@ -13,13 +13,6 @@ namespace {
 
 constexpr int32_t kReadWrite = CDiskIOStream::accessRead | CDiskIOStream::accessWrite;
 
-template <class Stream>
-P<Stream> orNotFound(P<Stream> stream, const IURI& uri) {
-    if (!stream)
-        throw CFileNotFoundError(&uri);
-    return stream;
-}
-
 }  // namespace
 
 bool CDiskStreamFactory::serves(const IURI& uri) {
@@ -33,7 +26,7 @@ P<IInStream> CDiskStreamFactory::tryCreateInStream(const IURI& uri, int32_t shar
 }
 
 P<IInStream> CDiskStreamFactory::createInStream(const IURI& uri, int32_t shareMode) {
-    return orNotFound(static_cast<IStreamFactory*>(this)->tryCreateInStream(uri, shareMode), uri);
+    return streamOrNotFound(static_cast<IStreamFactory*>(this)->tryCreateInStream(uri, shareMode), uri);
 }
 
 P<IResetableInStream> CDiskStreamFactory::tryCreateResetableInStream(const IURI& uri, int32_t shareMode) {
@@ -43,7 +36,7 @@ P<IResetableInStream> CDiskStreamFactory::tryCreateResetableInStream(const IURI&
 }
 
 P<IResetableInStream> CDiskStreamFactory::createResetableInStream(const IURI& uri, int32_t shareMode) {
-    return orNotFound(static_cast<IStreamFactory*>(this)->tryCreateResetableInStream(uri, shareMode), uri);
+    return streamOrNotFound(static_cast<IStreamFactory*>(this)->tryCreateResetableInStream(uri, shareMode), uri);
 }
 
 P<ISeekableInStream> CDiskStreamFactory::tryCreateSeekableInStream(const IURI& uri, int32_t shareMode) {
@@ -53,7 +46,7 @@ P<ISeekableInStream> CDiskStreamFactory::tryCreateSeekableInStream(const IURI& u
 }
 
 P<ISeekableInStream> CDiskStreamFactory::createSeekableInStream(const IURI& uri, int32_t shareMode) {
-    return orNotFound(static_cast<IStreamFactory*>(this)->tryCreateSeekableInStream(uri, shareMode), uri);
+    return streamOrNotFound(static_cast<IStreamFactory*>(this)->tryCreateSeekableInStream(uri, shareMode), uri);
 }
 
 P<IOutStream> CDiskStreamFactory::tryCreateOutStream(const IURI& uri, int32_t shareMode, int32_t creationMode,
@@ -65,7 +58,7 @@ P<IOutStream> CDiskStreamFactory::tryCreateOutStream(const IURI& uri, int32_t sh
 
 P<IOutStream> CDiskStreamFactory::createOutStream(const IURI& uri, int32_t shareMode, int32_t creationMode,
                                                   bool deleteOnClose) {
-    return orNotFound(
+    return streamOrNotFound(
         static_cast<IStreamFactory*>(this)->tryCreateOutStream(uri, shareMode, creationMode, deleteOnClose), uri);
 }
 
@@ -78,7 +71,7 @@ P<IResetableOutStream> CDiskStreamFactory::tryCreateResetableOutStream(const IUR
 
 P<IResetableOutStream> CDiskStreamFactory::createResetableOutStream(const IURI& uri, int32_t shareMode,
                                                                     int32_t creationMode, bool deleteOnClose) {
-    return orNotFound(static_cast<IStreamFactory*>(this)->tryCreateResetableOutStream(uri, shareMode, creationMode,
+    return streamOrNotFound(static_cast<IStreamFactory*>(this)->tryCreateResetableOutStream(uri, shareMode, creationMode,
                                                                                       deleteOnClose),
                       uri);
 }
@@ -92,7 +85,7 @@ P<ISeekableOutStream> CDiskStreamFactory::tryCreateSeekableOutStream(const IURI&
 
 P<ISeekableOutStream> CDiskStreamFactory::createSeekableOutStream(const IURI& uri, int32_t shareMode,
                                                                   int32_t creationMode, bool deleteOnClose) {
-    return orNotFound(static_cast<IStreamFactory*>(this)->tryCreateSeekableOutStream(uri, shareMode, creationMode,
+    return streamOrNotFound(static_cast<IStreamFactory*>(this)->tryCreateSeekableOutStream(uri, shareMode, creationMode,
                                                                                      deleteOnClose),
                       uri);
 }
@@ -106,7 +99,7 @@ P<IIOStream> CDiskStreamFactory::tryCreateIOStream(const IURI& uri, int32_t shar
 
 P<IIOStream> CDiskStreamFactory::createIOStream(const IURI& uri, int32_t shareMode, int32_t creationMode,
                                                 bool deleteOnClose) {
-    return orNotFound(
+    return streamOrNotFound(
         static_cast<IStreamFactory*>(this)->tryCreateIOStream(uri, shareMode, creationMode, deleteOnClose), uri);
 }
 
@@ -119,7 +112,7 @@ P<IResetableIOStream> CDiskStreamFactory::tryCreateResetableIOStream(const IURI&
 
 P<IResetableIOStream> CDiskStreamFactory::createResetableIOStream(const IURI& uri, int32_t shareMode,
                                                                   int32_t creationMode, bool deleteOnClose) {
-    return orNotFound(static_cast<IStreamFactory*>(this)->tryCreateResetableIOStream(uri, shareMode, creationMode,
+    return streamOrNotFound(static_cast<IStreamFactory*>(this)->tryCreateResetableIOStream(uri, shareMode, creationMode,
                                                                                      deleteOnClose),
                       uri);
 }
@@ -133,7 +126,7 @@ P<ISeekableIOStream> CDiskStreamFactory::tryCreateSeekableIOStream(const IURI& u
 
 P<ISeekableIOStream> CDiskStreamFactory::createSeekableIOStream(const IURI& uri, int32_t shareMode,
                                                                 int32_t creationMode, bool deleteOnClose) {
-    return orNotFound(static_cast<IStreamFactory*>(this)->tryCreateSeekableIOStream(uri, shareMode, creationMode,
+    return streamOrNotFound(static_cast<IStreamFactory*>(this)->tryCreateSeekableIOStream(uri, shareMode, creationMode,
                                                                                     deleteOnClose),
                       uri);
 }

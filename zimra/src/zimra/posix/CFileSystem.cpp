@@ -42,7 +42,6 @@ using localpaths::message;
 
 namespace {
 
-
 [[noreturn]] void copyFailed(int error, const IURI& source, const IURI& destination, const IURI* failing) {
     localpaths::raise(error,
                       message("zimra.CFileSystem.CopyFileFailed", u"Error copying file '%SRC%' to '%DEST%' (%MSG%).",

@@ -1,8 +1,10 @@
 // Readers of the text files of /proc and /sys that the system service and the system information use.
 #include "zimra/posix/CProcFiles.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 
 namespace zimra::posix {
 
@@ -69,6 +71,15 @@ std::string CProcFiles::readFile(const std::string& path, size_t maxBytes) {
     }
     std::fclose(file);
     return text;
+}
+
+std::vector<std::string> CProcFiles::sortedEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string CProcFiles::readLine(const std::string& path) {

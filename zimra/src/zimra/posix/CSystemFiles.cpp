@@ -43,7 +43,6 @@ P<IFileSystemManager> manager() {
     return get<IFileSystemManager>();
 }
 
-
 bool bothLocal(const CURI& source, const CURI& target) {
     return CPathes::isLocal(source) && CPathes::isLocal(target);
 }

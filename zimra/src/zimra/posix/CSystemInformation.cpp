@@ -42,16 +42,6 @@ constexpr int32_t kDesignDpi = 96;
 // The framebuffer formats that mode setting uses for desktops (XRGB8888) hold 32 bits per pixel.
 constexpr int32_t kModeSettingDepth = 32;
 
-
-std::vector<std::string> sortedEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // "1920x1080" (an interlaced mode ends in "i"); false for anything else.
 bool parseMode(const std::string& mode, int32_t& width, int32_t& height) {
     const size_t x = mode.find('x');
@@ -117,7 +107,7 @@ void CSystemInformation::setMonitorSource(MonitorSource source) {
 std::vector<CSystemInformation::SMonitor> CSystemInformation::monitorsUnder(const std::string& drmRoot) {
     std::vector<SMonitor> found;
     int32_t left = 0;
-    for (const std::string& name : sortedEntries(drmRoot)) {
+    for (const std::string& name : CProcFiles::sortedEntries(drmRoot)) {
         if (name.rfind("card", 0) != 0 || name.find('-') == std::string::npos)
             continue;
         const std::string folder = drmRoot + "/" + name;

@@ -30,17 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
-// The entries of a folder by name, sorted; none when it cannot be listed.
-std::vector<std::string> entriesOf(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool existsAt(const std::string& path) {
     std::error_code error;
     return fs::exists(path, error);
@@ -94,7 +83,7 @@ P<IProcessorInformation> CSystem::getProcessorInformation() {
 
 P<IArray> CSystem::displaysUnder(const std::string& drmRoot) {
     P<CArray> displays = create<CArray>(10);
-    for (const std::string& name : entriesOf(drmRoot)) {
+    for (const std::string& name : CProcFiles::sortedEntries(drmRoot)) {
         const size_t dash = name.find('-');
         if (dash == std::string::npos || !isCardName(name.substr(0, dash)))
             continue;
@@ -112,7 +101,7 @@ P<IArray> CSystem::displaysUnder(const std::string& drmRoot) {
 
 P<IArray> CSystem::graphicsAdaptersUnder(const std::string& drmRoot) {
     P<CArray> adapters = create<CArray>(10);
-    for (const std::string& name : entriesOf(drmRoot)) {
+    for (const std::string& name : CProcFiles::sortedEntries(drmRoot)) {
         if (!isCardName(name))
             continue;
         const std::string device = drmRoot + "/" + name + "/device";
@@ -127,7 +116,7 @@ P<IArray> CSystem::graphicsAdaptersUnder(const std::string& drmRoot) {
 
 P<IArray> CSystem::networkAdaptersUnder(const std::string& netRoot) {
     P<CArray> adapters = create<CArray>(10);
-    for (const std::string& name : entriesOf(netRoot)) {
+    for (const std::string& name : CProcFiles::sortedEntries(netRoot)) {
         const std::string folder = netRoot + "/" + name;
         // ARPHRD_ETHER: wired and wireless adapters alike; loopback, tunnels and the like are left out.
         if (CProcFiles::decimal(CProcFiles::readLine(folder + "/type")) != 1)
@@ -140,7 +129,7 @@ P<IArray> CSystem::networkAdaptersUnder(const std::string& netRoot) {
 }
 
 bool CSystem::touchScreenUnder(const std::string& inputRoot) {
-    for (const std::string& name : entriesOf(inputRoot)) {
+    for (const std::string& name : CProcFiles::sortedEntries(inputRoot)) {
         if (name.rfind("input", 0) != 0)
             continue;
         const std::string folder = inputRoot + "/" + name;

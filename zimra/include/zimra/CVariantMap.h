@@ -31,6 +31,13 @@ public:
     int32_t remove(const String& key);
     // A new array of the keys as string objects, in key order.
     P<CArray> getKeys() const;
+    // Calls visit(key, value) for every key in order, without copying keys or looking them up; the map
+    // must not change meanwhile.
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        for (const auto& [key, value] : index)
+            visit(key, static_cast<const IVariant*>(value));
+    }
 
     bool getBool(const String& key, bool defaultValue) const;
     double getDouble(const String& key, double defaultValue) const;

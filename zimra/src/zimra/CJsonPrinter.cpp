@@ -106,22 +106,21 @@ void CJsonPrinter::closeLevel(char16_t bracket) {
 
 void CJsonPrinter::printMap(const CVariantMap& map) {
     openLevel(u'{');
-    const P<CArray> keys = map.getKeys();
-    const int32_t count = keys->getCount();
-    for (int32_t i = 0; i < count; ++i) {
-        if (i > 0) {
+    bool first = true;
+    map.forEach([&](const String& key, const IVariant* value) {
+        if (!first) {
             out += u',';
             if (pretty)
                 out += u'\n';
         }
-        const String key(cast<IString>(keys->get(i)));
+        first = false;
         if (pretty)
             out += indent;
         out += u'"';
         appendEscaped(out, valuetext::toU16(key));
         out += pretty ? u"\": " : u"\":";
-        appendValue(map.get(key).get());
-    }
+        appendValue(value);
+    });
     closeLevel(u'}');
 }
 

@@ -1,5 +1,6 @@
 // Tests of the local file system on real files in a temporary folder: copies, deletes, folders, listings,
 // file objects, volumes, the mount table and volume listeners.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>

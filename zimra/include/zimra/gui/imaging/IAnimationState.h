@@ -1,0 +1,4 @@
+// The playback state of an animation (declared with IAnimation).
+#pragma once
+
+#include "zimra/gui/imaging/IAnimation.h"

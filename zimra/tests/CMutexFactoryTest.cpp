@@ -1,9 +1,12 @@
 // Process-local and named mutexes: re-entrance, exclusion between threads and processes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "zimra/CException.h"
@@ -92,4 +95,29 @@ TEST(CMutexFactory, GlobalMutexThatCannotBeCreatedThrows) {
     } catch (const CException& error) {
         EXPECT_STREQ(error.what(), "Error createing global mutex x");
     }
+}
+
+TEST(CMutexFactory, GlobalMutexFallbackFolderMustBePrivateToTheUser) {
+    // Without XDG_RUNTIME_DIR the lock files go to a folder of our own under /tmp.
+    unsetenv("XDG_RUNTIME_DIR");
+    const std::string base = "/tmp/kilnworks27-" + std::to_string(::geteuid());
+    const bool existed = std::filesystem::exists(base);
+    {
+        posix::CGlobalMutexImpl mutex("fallback");
+        mutex.lock();
+        mutex.unlock();
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(base.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 077, 0u);
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    if (::geteuid() == 0) {
+        // Another user's folder in its place (made before us) is refused, never used.
+        ASSERT_EQ(::chown(base.c_str(), 65534, 65534), 0);
+        EXPECT_THROW(posix::CGlobalMutexImpl("taken"), CException);
+        ASSERT_EQ(::chown(base.c_str(), 0, 0), 0);
+    }
+    if (!existed)
+        std::filesystem::remove_all(base);
 }

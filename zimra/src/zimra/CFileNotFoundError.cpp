@@ -15,4 +15,10 @@ CFileNotFoundError::CFileNotFoundError(P<IBase> copy, KeptCopy)
     setMessage(detail::replaceAll(text, "%FILE%", getURIText()));
 }
 
+CFileNotFoundError::CFileNotFoundError(const String& message, P<IBase> copy, KeptCopy)
+    : CFileError(String(), std::move(copy), KeptCopy{}) {
+    setDescription(String("FileNotFoundError"));
+    setMessage(message);
+}
+
 }  // namespace zimra

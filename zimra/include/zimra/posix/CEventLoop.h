@@ -50,6 +50,9 @@ public:
     // reported through sawQuit.
     bool dispatchPending(bool* sawQuit = nullptr);
     static void dispatch(const Message& message);
+    // Runs the ticks of the timers that are due now, leaving posted messages where they are: what a
+    // thread's short waits between work let through. The number of ticks run.
+    int32_t dispatchDueTimers();
 
     // A timer ticks every period (at least 1 ms) from now on; its tick runs on the owner thread when the
     // loop is next asked for a message after the tick fell due. Ticks do not pile up: a late timer ticks
@@ -74,6 +77,7 @@ private:
     };
 
     bool takeLocked(Message& out, Clock::time_point now);
+    bool takeDueTimerLocked(Message& out, Clock::time_point now);
     void fireTimer(uint64_t id);
     void notifyPosted(std::unique_lock<std::mutex>& lock);
 

@@ -52,6 +52,10 @@ bool CEventLoop::takeLocked(Message& out, Clock::time_point now) {
         messages.pop_front();
         return true;
     }
+    return takeDueTimerLocked(out, now);
+}
+
+bool CEventLoop::takeDueTimerLocked(Message& out, Clock::time_point now) {
     // Ticks come after posted messages, the most overdue timer first.
     auto due = timers.end();
     for (auto it = timers.begin(); it != timers.end(); ++it) {
@@ -111,6 +115,22 @@ bool CEventLoop::dispatchPending(bool* sawQuit) {
         *sawQuit = message.quit;
     dispatch(message);
     return true;
+}
+
+int32_t CEventLoop::dispatchDueTimers() {
+    // Each timer ticks at most once per call, because taking a tick moves its due time past now.
+    const Clock::time_point now = Clock::now();
+    int32_t count = 0;
+    for (;;) {
+        Message message;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!takeDueTimerLocked(message, now))
+                return count;
+        }
+        dispatch(message);
+        ++count;
+    }
 }
 
 void CEventLoop::dispatch(const Message& message) {

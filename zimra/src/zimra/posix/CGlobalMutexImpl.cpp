@@ -8,26 +8,14 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 #include "zimra/CException.h"
+#include "zimra/posix/RuntimeFolder.h"
 
 namespace zimra::posix {
 
 namespace {
-
-std::string runtimeFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base = (runtime && *runtime) ? std::string(runtime)
-                                             : "/tmp/kilnworks27-" + std::to_string(::getuid());
-    if (!(runtime && *runtime))
-        ::mkdir(base.c_str(), 0700);
-    std::string folder = base + "/kilnworks27";
-    ::mkdir(folder.c_str(), 0700);
-    return folder;
-}
 
 bool tryFileLock(int fd) {
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -40,23 +28,17 @@ bool tryFileLock(int fd) {
 }  // namespace
 
 std::string CGlobalMutexImpl::lockFilePath(const std::string& name) {
-    std::string file;
-    for (unsigned char c : name) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '_' || c == '-';
-        if (plain) {
-            file += static_cast<char>(c);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            file += escaped;
-        }
-    }
-    return runtimeFolder() + "/" + file + ".lock";
+    return privateRuntimeFolder() + "/" + runtimeFileName(name) + ".lock";
 }
 
 CGlobalMutexImpl::CGlobalMutexImpl(const std::string& name) : name(name) {
-    const std::string path = lockFilePath(name);
+    std::string path;
+    try {
+        path = lockFilePath(name);
+    } catch (const CException&) {
+        // The runtime folder is missing or not private to us.
+        throw CException("Error createing global mutex " + name, "");
+    }
     fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         throw CException("Error createing global mutex " + name, "");

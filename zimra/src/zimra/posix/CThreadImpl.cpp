@@ -1,18 +1,24 @@
-// A thread object of this platform that runs one runnable on a thread of its own once started.
+// A thread object of this platform: runs an entry function (or a runnable) once on a thread of its own.
 #include "zimra/posix/CThreadImpl.h"
 
-#include <chrono>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
 
 #include "zimra/CError.h"
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/CThreadLocalStorageManager.h"
+#include "zimra/ISignalFactory.h"
 #include "zimra/ServiceShortcuts.h"
 #include "zimra/StringConversion.h"
+#include "zimra/posix/Win32Errors.h"
 
 namespace zimra::posix {
 
-namespace {
+namespace threadimpl {
 
 void logEscaped(const std::exception_ptr& escaped) {
     const String component("zimra.CThreadImpl");
@@ -31,9 +37,19 @@ void logEscaped(const std::exception_ptr& escaped) {
     }
 }
 
-}  // namespace
+}  // namespace threadimpl
 
-CThreadImpl::CThreadImpl(const P<IRunnable>& runnable) : runnable(runnable) {}
+CThreadImpl::CThreadImpl(const ThreadFunction& function) : function(function) {
+    finished = createSignal(true, false);
+    // The factory's creation mutex exists before any thread could race to make it.
+    CGlobalObjFactory::getGlobalCreationMutex();
+    started = true;
+    launch();
+}
+
+CThreadImpl::CThreadImpl(const P<IRunnable>& runnable) : runnable(runnable) {
+    finished = createSignal(true, false);
+}
 
 CThreadImpl::~CThreadImpl() = default;
 
@@ -44,37 +60,104 @@ void CThreadImpl::start() {
             return;
         started = true;
     }
-    P<CThreadImpl> self(this);
-    std::thread([self] { self->body(); }).detach();
+    launch();
+}
+
+void CThreadImpl::launch() {
+    // The running thread's own reference; given back as its last act.
+    addRef();
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    const int error = pthread_create(&thread, &attributes, &CThreadImpl::procedure, this);
+    pthread_attr_destroy(&attributes);
+    if (error != 0) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            started = false;
+        }
+        release();
+        throwErrno(error, String("Error creating thread (%ERRORDESC%)."));
+    }
+}
+
+void* CThreadImpl::procedure(void* self) {
+    static_cast<CThreadImpl*>(self)->body();
+    return nullptr;
 }
 
 void CThreadImpl::body() {
-    // An exception has nowhere to go on this thread: it ends the runnable and is logged, not the process.
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        threadId = static_cast<uint64_t>(static_cast<uint32_t>(::gettid()));
+        idKnown.notify_all();
+    }
+    // An exception has nowhere to go on this thread: it ends the entry function and is logged, not the
+    // process, and the joiners are still told.
     try {
-        if (runnable)
+        if (function.entry)
+            function.entry(function.context);
+        else if (runnable)
             runnable->run();
     } catch (...) {
-        logEscaped(std::current_exception());
+        threadimpl::logEscaped(std::current_exception());
     }
     try {
         get<CThreadLocalStorageManager>()->threadEnded();
     } catch (...) {
     }
-    std::lock_guard<std::mutex> lock(mutex);
-    finished = true;
-    finishedSignal.notify_all();
+    finished->set();
+    release();
 }
 
 void CThreadImpl::join(int32_t milliseconds) {
-    std::unique_lock<std::mutex> lock(mutex);
-    if (!started)
-        return;
-    if (milliseconds <= 0) {
-        finishedSignal.wait(lock, [this] { return finished; });
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!started)
+            return;
+    }
+    if (milliseconds == 0 || milliseconds < 0) {
+        finished->wait(-1);
         return;
     }
-    if (!finishedSignal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return finished; }))
-        throw CError(String("timeout for thread join reached"), String());
+    if (!finished->wait(milliseconds))
+        throw CError(String("timeout for thread join reached"), String(u""));
+}
+
+int CThreadImpl::niceOffsetOf(int32_t level) {
+    static constexpr int kOffsets[] = {19, 10, 5, 0, -5, -10, -20};
+    if (level < 0 || level > 6)
+        level = 3;
+    return kOffsets[level];
+}
+
+bool CThreadImpl::setPriority(int32_t level) {
+    const uint64_t id = getThreadId();
+    if (id == 0)
+        throw CError(String("Error setting thread priority"), String(u""));
+    errno = 0;
+    const int base = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::getpid()));
+    int nice = base + niceOffsetOf(level);
+    nice = nice < -20 ? -20 : (nice > 19 ? 19 : nice);
+    if (::setpriority(PRIO_PROCESS, static_cast<id_t>(id), nice) == 0)
+        return true;
+    const int error = errno;
+    // Raising a thread above the process needs a privilege desktop users lack: the thread stays normal.
+    if ((error == EACCES || error == EPERM) && nice < base) {
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(id), base);
+        return false;
+    }
+    // A thread that has ended has no priority to set.
+    throw CError(String("Error setting thread priority"), String(u""));
+}
+
+uint64_t CThreadImpl::getThreadId() {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!started)
+        return 0;
+    idKnown.wait(lock, [this] { return threadId != 0; });
+    return threadId;
 }
 
 }  // namespace zimra::posix

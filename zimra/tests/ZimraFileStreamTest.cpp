@@ -103,6 +103,27 @@ TEST(CZimraFileStream, ReadWriteModeCreatesTheFileAndExtendsItWithZeros) {
     EXPECT_TRUE(isReleased(file));
 }
 
+TEST(CZimraFileStream, SettingTheSizeGrowsWithZerosAndKeepsThePosition) {
+    const fs::path file = kiln::test::makeTempDir() / "grow.bin";
+    {
+        Opened stream(new CZimraFileStream(pathText(file), CZimraFileStream::kReadWrite));
+        stream->write("abcd", 4);
+        stream->seek(1);
+        stream->setSize(4);  // the current size: nothing is written
+        EXPECT_EQ(stream->getPosition(), 1u);
+        stream->setSize(14);
+        EXPECT_EQ(stream->getPosition(), 1u);
+        EXPECT_EQ(stream->getSize(), 14u);
+        // Growing past one piece of the zero buffer.
+        stream->setSize(200000);
+        EXPECT_EQ(stream->getSize(), 200000u);
+    }
+    const std::string bytes = kiln::test::readText(file);
+    ASSERT_EQ(bytes.size(), 200000u);
+    EXPECT_EQ(bytes.substr(0, 4), "abcd");
+    EXPECT_EQ(bytes.find_first_not_of('\0', 4), std::string::npos);
+}
+
 TEST(CZimraFileStream, PathsAreTakenLiterallyNotAsURIText) {
     const fs::path dir = kiln::test::makeTempDir();
     // "%41" would decode to "A" and "#" or "?" would end the path if the text were read as a URI.

@@ -8,6 +8,7 @@
 #include "zimra/CValueStoreManager.h"
 #include "zimra/CXmlValueStoreFactory.h"
 #include "zimra/Create.h"
+#include "zimra/archive/zip/CZipStreamFactory.h"
 #include "zimra/posix/CDiskStreamFactory.h"
 #include "zimra/posix/CFileSystem.h"
 #include "zimra/posix/CRegistryValueStoreFactory.h"
@@ -25,6 +26,8 @@ P<IStreamManager>& createSingleton<IStreamManager>(P<IStreamManager>& out) {
     P<CStreamManager> manager = create<CStreamManager>();
     // Local files first, so plain paths and "file" URIs work from the start.
     manager->addStreamFactory(P<IStreamFactory>(create<posix::CDiskStreamFactory>()).get());
+    // Entries of zip packages, for "zipfile" URIs.
+    manager->addStreamFactory(P<IStreamFactory>(create<archive::zip::CZipStreamFactory>()).get());
     out = manager;
     return out;
 }

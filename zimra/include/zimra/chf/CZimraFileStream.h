@@ -30,7 +30,8 @@ public:
     // Exactly length bytes; a file that ends first gives zimra::CEndOfStreamError naming it.
     void read(void* buffer, int length) override;
 
-    // A file's size changes only by writing at its end.
+    // Grows the file with zero bytes at its end and keeps the position; shrinking, and any change in read
+    // mode, raises the library's failure.
     void setSize(std::uint64_t newSize) override;
     [[noreturn]] void raise(int code) override;
 

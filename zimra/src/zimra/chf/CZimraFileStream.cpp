@@ -1,6 +1,7 @@
 // Chunk-file stream over a framework file stream: opening a path through the stream manager.
 #include "zimra/chf/CZimraFileStream.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "zimra/CGlobalObjFactory.h"
@@ -67,8 +68,26 @@ void CZimraFileStream::read(void* buffer, int length) {
         reading_->readFully(buffer, length);
 }
 
-void CZimraFileStream::setSize(std::uint64_t) {
-    raise(5);
+void CZimraFileStream::setSize(std::uint64_t newSize) {
+    const std::uint64_t position = getPosition();
+    const std::uint64_t size = getSize();
+    if (newSize == size)
+        return;
+    // Shrinking would need a truncation the framework streams do not offer.
+    if (newSize < size || !writing_)
+        raise(5);
+    // Zeros in pieces of a fixed buffer, however far the file grows.
+    static constexpr int kPiece = 64 * 1024;
+    static const unsigned char zeros[kPiece] = {};
+    seek(size);
+    for (std::uint64_t left = newSize - size; left > 0;) {
+        const int piece = static_cast<int>(std::min<std::uint64_t>(left, kPiece));
+        writing_->writeFully(zeros, piece);
+        left -= static_cast<std::uint64_t>(piece);
+    }
+    if (getSize() != newSize)
+        raise(5);
+    seek(position);
 }
 
 void CZimraFileStream::raise(int) {

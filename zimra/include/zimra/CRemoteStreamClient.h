@@ -111,7 +111,6 @@ private:
     P<IMemoryBlock> scratch;
     P<CMemoryIOStream> messageBuffer;
     P<IDataOutStream> messageWriter;
-    int32_t pollInterval = 50;
     std::thread worker;
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> working{false};

@@ -23,6 +23,12 @@ namespace {
 class FakeProcess : public CObject, public virtual IProcess {
 public:
     explicit FakeProcess(std::string by) : by(std::move(by)) {}
+    int32_t getProcessId() override { return -1; }
+    bool hasExited() override { return false; }
+    int32_t getExitCode() override { return -1; }
+    int32_t terminate(int32_t) override { return 0; }
+    bool setPriority(int32_t) override { return false; }
+    int32_t getPriority() override { return 0; }
     std::string by;
 };
 

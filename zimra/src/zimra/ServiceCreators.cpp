@@ -11,6 +11,7 @@
 #include "zimra/archive/zip/CZipStreamFactory.h"
 #include "zimra/posix/CDiskStreamFactory.h"
 #include "zimra/posix/CFileSystem.h"
+#include "zimra/posix/CProcessFactory.h"
 #include "zimra/posix/CRegistryValueStoreFactory.h"
 
 namespace zimra {
@@ -40,7 +41,10 @@ P<IStringLocalizer>& createSingleton<IStringLocalizer>(P<IStringLocalizer>& out)
 
 template <>
 P<IProcessManager>& createSingleton<IProcessManager>(P<IProcessManager>& out) {
-    out = create<CProcessManager>();
+    P<CProcessManager> manager = create<CProcessManager>();
+    // Local programs start through posix_spawn.
+    manager->addProcessFactory(P<IProcessFactory>(create<posix::CProcessFactory>()).get());
+    out = manager;
     return out;
 }
 

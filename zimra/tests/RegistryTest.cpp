@@ -270,7 +270,7 @@ TEST(Registry, DamagedDatabasesGiveClearErrorsAndStayUntouched) {
         {"no root", "DELETE FROM keys", nullptr, "root key is missing"},
         {"dword text", "INSERT INTO key_values VALUES(1, 'v', 'v', 4, 'seven')", "v", "DWORD"},
         {"dword too big", "INSERT INTO key_values VALUES(1, 'v', 'v', 4, 4294967296)", "v", "DWORD"},
-        {"text blob", "INSERT INTO key_values VALUES(1, 'v', 'v', 1, x'00')", "v", "no text"},
+        {"text blob", "INSERT INTO key_values VALUES(1, 'v', 'v', 1, x'0000')", "v", "no text"},
         {"bytes number", "INSERT INTO key_values VALUES(1, 'v', 'v', 3, 5)", "v", "no bytes"},
         {"list not json", "INSERT INTO key_values VALUES(1, 'v', 'v', 7, '[\"a\"')", "v", "JSON array"},
         {"list of numbers", "INSERT INTO key_values VALUES(1, 'v', 'v', 7, '[1]')", "v", "JSON array"},
@@ -311,15 +311,124 @@ TEST(RegistryChild, WritesValuesForTheParent) {
     const char* gate = std::getenv("KILN_REGISTRY_CHILD_GATE");
     if (!db || !tag || !gate)
         GTEST_SKIP() << "run only as the writer process of Registry.ProcessesWritingAtOnceLoseNothing";
+    const char* writes = std::getenv("KILN_REGISTRY_CHILD_WRITES");
     char go = 0;
     ASSERT_EQ(read(std::atoi(gate), &go, 1), 1);
     P<CRegistryKey> root = CRegistry::open(db, true)->getRootKey();
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < (writes ? std::atoi(writes) : 150); ++i) {
         const std::string n = std::to_string(i);
         root->createKey(u"Shared")->setValue(fromUTF8(std::string(tag) + "-" + n), CRegistryValue::fromDWord(i));
         root->createKey(fromUTF8("Shared\\Sub" + std::to_string(i % 10)))
             ->setValue(fromUTF8(tag), CRegistryValue::fromString(fromUTF8(n)));
     }
+}
+
+namespace {
+
+// Starts this test binary as the writer process RegistryChild.WritesValuesForTheParent; it waits for one
+// byte on the gate before it opens the database.
+pid_t startWriter(const fs::path& db, const std::string& tag, int gate, int writes) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    env.push_back("KILN_REGISTRY_CHILD_DB=" + db.string());
+    env.push_back("KILN_REGISTRY_CHILD_TAG=" + tag);
+    env.push_back("KILN_REGISTRY_CHILD_GATE=" + std::to_string(gate));
+    env.push_back("KILN_REGISTRY_CHILD_WRITES=" + std::to_string(writes));
+    std::vector<std::string> args = {"/proc/self/exe", "--gtest_filter=RegistryChild.*"};
+    std::vector<char*> argv, envp;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
+}
+
+bool writerSucceeded(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+TEST(Registry, ManyProcessesOpeningANewDatabaseAtOnceAllSucceed) {
+    KILN_REQUIRE_TOOL("sqlite3");
+    // Each round a fresh database that eight processes (and this one) open at the same moment.
+    constexpr int kWriters = 8;
+    for (int round = 0; round < 3; ++round) {
+        const fs::path db = kiln::test::makeTempDir("new") / "registry.sqlite";
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kWriters; ++i) {
+            children.push_back(startWriter(db, "writer" + std::to_string(i), gate[0], 1));
+            ASSERT_GT(children.back(), 0);
+        }
+        close(gate[0]);
+        ASSERT_EQ(write(gate[1], std::string(kWriters, 'g').data(), kWriters), kWriters);
+        close(gate[1]);
+        P<CRegistryKey> root = CRegistry::open(db, true)->getRootKey();
+        root->createKey(u"Shared")->setValue(u"parent", CRegistryValue::fromDWord(1));
+        for (pid_t pid : children)
+            EXPECT_TRUE(writerSucceeded(pid)) << "a writer failed to open the new database in round " << round;
+        EXPECT_EQ(sqlite(db, "PRAGMA journal_mode; SELECT count(*) FROM key_values"),
+                  "wal\n" + std::to_string(2 * kWriters + 1) + "\n");
+    }
+}
+
+TEST(Registry, OpeningWaitsForAWriterOfADatabaseStillInRollbackMode) {
+    KILN_REQUIRE_TOOL("python3");
+    // A hive whose journal is a rollback journal, as a file system without shared memory leaves it, and
+    // another process in the middle of writing it for half a second when this one opens it for writing.
+    const fs::path db = kiln::test::makeTempDir("rollback") / "registry.sqlite";
+    CRegistry::open(db, true)->getRootKey()->setValue(u"before", CRegistryValue::fromDWord(1));
+    EXPECT_EQ(sqlite(db, "PRAGMA journal_mode=DELETE"), "delete\n");
+    const std::string script =
+        "import sqlite3, sys, time\n"
+        "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+        "c.execute('BEGIN IMMEDIATE'); c.execute('UPDATE keys SET name = name')\n"
+        "print('reading', flush=True); time.sleep(0.5); c.execute('COMMIT')\n";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], 1);
+    std::string python = kiln::test::findTool("python3").string(), code = "-c", path = db.string();
+    char* argv[] = {python.data(), code.data(), const_cast<char*>(script.c_str()), path.data(), nullptr};
+    pid_t reader = 0;
+    ASSERT_EQ(posix_spawn(&reader, python.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    char line[8] = {};
+    ASSERT_EQ(read(ready[0], line, 7), 7);
+    close(ready[0]);
+    P<CRegistryKey> root = CRegistry::open(db, true)->getRootKey();
+    root->setValue(u"after", CRegistryValue::fromDWord(2));
+    int status = 0;
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    EXPECT_EQ(sqlite(db, "PRAGMA journal_mode; SELECT count(*) FROM key_values"), "wal\n2\n");
+}
+
+TEST(Registry, AnEmptyFileReadsAsAnEmptyHive) {
+    const fs::path db = kiln::test::makeTempDir("empty") / "registry.sqlite";
+    std::ofstream(db).close();
+    P<CRegistryKey> root = CRegistry::open(db, false)->getRootKey();
+    EXPECT_TRUE(root->getValueNames().empty());
+    EXPECT_TRUE(root->getSubKeyNames().empty());
+    EXPECT_FALSE(root->getValue(u"anything"));
+    EXPECT_FALSE(root->openKey(u"Software"));
+    EXPECT_EQ(fs::file_size(db), 0u);
+    // Written, the same file becomes a hive.
+    CRegistry::open(db, true)->getRootKey()->setValue(u"now", CRegistryValue::fromDWord(5));
+    EXPECT_EQ(CRegistry::open(db, false)->getRootKey()->getValue(u"now")->getDWord(), 5u);
 }
 
 TEST(Registry, ProcessesWritingAtOnceLoseNothing) {
@@ -330,27 +439,8 @@ TEST(Registry, ProcessesWritingAtOnceLoseNothing) {
     const std::vector<std::string> tags = {"first", "second", "third"};
     std::vector<pid_t> children;
     for (size_t i = 1; i < tags.size(); ++i) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            env.emplace_back(*e);
-        env.push_back("KILN_REGISTRY_CHILD_DB=" + db.string());
-        env.push_back("KILN_REGISTRY_CHILD_TAG=" + tags[i]);
-        env.push_back("KILN_REGISTRY_CHILD_GATE=" + std::to_string(gate[0]));
-        std::vector<std::string> args = {"/proc/self/exe", "--gtest_filter=RegistryChild.*"};
-        std::vector<char*> argv, envp;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        children.push_back(pid);
+        children.push_back(startWriter(db, tags[i], gate[0], 150));
+        ASSERT_GT(children.back(), 0);
     }
     close(gate[0]);
     // All writers start together: the children wait for their byte, this process writes at once.
@@ -363,11 +453,8 @@ TEST(Registry, ProcessesWritingAtOnceLoseNothing) {
         root->createKey(fromUTF8("Shared\\Sub" + std::to_string(i % 10)))
             ->setValue(fromUTF8(tags[0]), CRegistryValue::fromString(fromUTF8(n)));
     }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer process failed";
-    }
+    for (pid_t pid : children)
+        EXPECT_TRUE(writerSucceeded(pid)) << "writer process failed";
     EXPECT_EQ(sqlite(db, "SELECT count(*), sum(data) FROM key_values WHERE name LIKE '%-%'"),
               "450|33525\n");
     EXPECT_EQ(sqlite(db, "SELECT count(*) FROM keys; SELECT count(*) FROM key_values WHERE data = '149'"),

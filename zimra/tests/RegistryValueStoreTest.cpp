@@ -439,3 +439,21 @@ TEST(RegistryValueStoreFactory, OpensTheKeyARegistryURINames) {
     EXPECT_EQ(store->getInt(u"made", 0), 1);
     EXPECT_FALSE(manager->createValueStore(TextURI("file:///tmp/x.json"), 1));
 }
+
+TEST(RegistryValueStore, TextOfNoneOrOneByteReadsAsNotFound) {
+    KILN_REQUIRE_TOOL("sqlite3");
+    userStore(u"Software\\Short")->setString(String("empty"), String(u""));
+    sqlite("INSERT INTO key_values SELECT id, 'none', 'none', 1, NULL FROM keys WHERE name = 'Short';"
+           "INSERT INTO key_values SELECT id, 'zero', 'zero', 1, x'' FROM keys WHERE name = 'Short';"
+           "INSERT INTO key_values SELECT id, 'one', 'one', 2, x'41' FROM keys WHERE name = 'Short'");
+    P<CRegistryValueStore> store = userStore(u"Software\\Short", IValueStore::kRead);
+    for (const char* name : {"none", "zero", "one"}) {
+        bool found = true;
+        EXPECT_EQ(utf8(store->getString(String(name), String("default"), &found)), "default") << name;
+        EXPECT_FALSE(found) << name;
+    }
+    // The empty text (a terminating zero and nothing else) is found.
+    bool found = false;
+    EXPECT_EQ(utf8(store->getString(String("empty"), String("default"), &found)), "");
+    EXPECT_TRUE(found);
+}

@@ -80,6 +80,7 @@ private:
 
     CRegistry(const std::filesystem::path& file, bool writable, const String& name);
     void connect();
+    void useWriteAheadLog();
     void prepareSchema();
 
     // The operations of CRegistryKey; keyPath names the key in messages.

@@ -5,10 +5,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "zimra/StringConversion.h"
@@ -218,14 +220,34 @@ void CRegistry::connect() {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (writable) {
-        // Readers go on while another process writes. Where the file system cannot share the WAL
-        // index the database keeps its rollback journal, which is as safe, only slower.
-        result = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        if (result != SQLITE_OK)
-            failSql(result, "opening the database");
-    }
+    if (writable)
+        useWriteAheadLog();
     prepareSchema();
+}
+
+void CRegistry::useWriteAheadLog() {
+    // Readers go on while another process writes. Where the file system cannot share the WAL index the
+    // database keeps its rollback journal, which is as safe, only slower. Switching needs the database to
+    // itself and SQLite does not wait for that through the busy handler, so several processes opening a
+    // new database at once take turns here for as long as a busy writer may take.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (int attempt = 0;; ++attempt) {
+        int result;
+        {
+            Statement statement(*this, "PRAGMA journal_mode");
+            result = statement.step() && statement.columnText(0) == "wal" ? SQLITE_DONE : SQLITE_OK;
+        }
+        if (result == SQLITE_DONE)
+            return;
+        result = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (result == SQLITE_OK)
+            return;
+        if ((result & 0xFF) != SQLITE_BUSY && (result & 0xFF) != SQLITE_LOCKED)
+            failSql(result, "opening the database");
+        if (std::chrono::steady_clock::now() >= giveUp)
+            failSql(result, "opening the database");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + (attempt * 7 + ::getpid()) % 20));
+    }
 }
 
 void CRegistry::prepareSchema() {
@@ -247,9 +269,14 @@ void CRegistry::prepareSchema() {
         }
     }
     if (version == 0 && all == 0) {
-        // A new, empty database: made a hive when it may be written, else read as an empty one.
-        if (!writable)
+        // A new, empty database (an empty file too, or one whose first writer has not finished): made a
+        // hive when it may be written, else read as an empty one, like a missing file.
+        if (!writable) {
+            transaction.commit();
+            sqlite3_close_v2(db);
+            db = nullptr;
             return;
+        }
         static const char* const schema[] = {
             "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER, "
             "name TEXT NOT NULL, fold TEXT NOT NULL)",
@@ -492,6 +519,10 @@ std::optional<CRegistryValue> CRegistry::readValue(int64_t id, const std::string
     switch (type) {
     case kRegSZ:
     case kRegExpandSZ:
+        // Text of 0 or 1 bytes (no data, or not even the terminating zero of a UTF-16 text) is no text: the
+        // value reads as not there, as Windows programs treat such a value.
+        if (storage == SQLITE_NULL || (storage == SQLITE_BLOB && statement.columnBlob(1).size() < 2))
+            return std::nullopt;
         if (storage != SQLITE_TEXT)
             damaged("a text value holds no text");
         return CRegistryValue::fromString(stringOf(statement.columnText(1)), type == kRegExpandSZ);

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -37,6 +40,10 @@ class CMemoryIOStream;
 //
 // Calls of the peer that arrive while this side waits for an answer are served in between, so that both
 // sides may call each other at the same time. Lock order: call lock, then stream lock.
+//
+// With a time-out set, a peer that leaves an answer (or a message it has begun) unfinished for longer
+// ends the connection: the in-stream is closed, since the two sides are out of step from then on, and
+// the call fails with CRemoteException "Remote call timed out: NAME". A closed pipe is CFinishedError.
 class CRemoteStreamClient : public CObject, public virtual IRemote {
 public:
     // The one-way procedure "Quit": its execute calls the endpoint's quit.
@@ -63,7 +70,10 @@ public:
     P<IDataOutStream> getOutStream() override;
 
     // Starts a thread that serves incoming calls; the in-stream must be a named-pipe in-stream
-    // (CRemoteException "Work in Thread only possible with named Pipe Streams" otherwise).
+    // (CRemoteException "Work in Thread only possible with named Pipe Streams" otherwise). While nothing
+    // has arrived it sleeps pollMilliseconds; it tests for arrived bytes and serves them under the call
+    // lock, so no call of this side can begin in between. It ends when stopped or when the pipe closes.
+    // Nothing happens while one runs already.
     virtual void workInThread(int32_t pollMilliseconds);
     virtual void stopWorkInThread();
     // Keeps the manager and takes a new 1 MiB scratch block from it.
@@ -72,6 +82,10 @@ public:
 
     // Enters the procedure under its name; a second one of the same name replaces the first.
     void registerProcedure(const P<CRemoteProc>& procedure);
+    // The longest wait for an answer, or for the rest of a message that has begun to arrive; 0 (the
+    // default) waits without limit.
+    void setTimeout(int32_t milliseconds);
+    bool isWorking() const { return working.load(); }
 
     // One remote call; afterwards a function's result variables hold the answer.
     void call(CRemoteProc& procedure);
@@ -90,6 +104,7 @@ private:
     String readHeader();
     // Serves the call whose kind text was just read.
     bool serveIncoming(const String& kind);
+    void readAnswer(CRemoteProc& procedure);
     void readResults(CRemoteFunction& function);
     // Drops the bytes that are waiting to be read, after a message that could not be read to its end.
     void discardPending();
@@ -98,6 +113,10 @@ private:
     void answerError(const String& message);
     void workLoop();
     P<CRemoteVar> firstResult(CRemoteFunction& function);
+    // Starts (or ends) the time-out of one wait; the watchdog closes the in-stream when it runs out.
+    void armTimeout();
+    void disarmTimeout();
+    void watchLoop();
 
     P<IInStream> rawIn;
     P<IOutStream> rawOut;
@@ -111,9 +130,21 @@ private:
     P<IMemoryBlock> scratch;
     P<CMemoryIOStream> messageBuffer;
     P<IDataOutStream> messageWriter;
+    int32_t pollInterval = 50;
     std::thread worker;
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> working{false};
+    std::mutex stopMutex;
+    std::condition_variable stopWake;
+
+    std::atomic<int32_t> timeout{0};
+    std::thread watchdog;
+    std::mutex watchMutex;
+    std::condition_variable watchWake;
+    std::chrono::steady_clock::time_point deadline;
+    bool armed = false;
+    bool watchdogEnds = false;
+    std::atomic<bool> timedOut{false};
 };
 
 }  // namespace zimra

@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "MessageText.h"
+#include "zimra/CAbortedError.h"
 #include "zimra/CCastError.h"
 #include "zimra/CDataInStream.h"
 #include "zimra/CDataOutStream.h"
+#include "zimra/CFinishedError.h"
 #include "zimra/CMemoryIOStream.h"
 #include "zimra/CMemoryManager.h"
 #include "zimra/CRemoteException.h"
@@ -21,6 +23,7 @@
 #include "zimra/Cast.h"
 #include "zimra/Create.h"
 #include "zimra/IMutexFactory.h"
+#include "zimra/IPipeInStream.h"
 #include "zimra/ISeekableInStream.h"
 #include "zimra/StringConversion.h"
 
@@ -36,6 +39,12 @@ P<Data> dataStreamOver(const P<Raw>& raw) {
     if (Data* existing = cast<Data>(static_cast<IBase*>(raw.get())))
         return P<Data>(existing);
     return nullptr;
+}
+
+// The failures of the connection itself, which no message-level handling may swallow.
+bool isConnectionError(const std::exception& error) {
+    return dynamic_cast<const CStreamError*>(&error) || dynamic_cast<const CFinishedError*>(&error) ||
+           dynamic_cast<const CAbortedError*>(&error);
 }
 
 }  // namespace remote_stream_client
@@ -67,6 +76,54 @@ CRemoteStreamClient::~CRemoteStreamClient() {
         stopWorkInThread();
     } catch (...) {
         // A destructor must not throw; the thread has been joined or was never started.
+    }
+    {
+        std::lock_guard<std::mutex> guard(watchMutex);
+        watchdogEnds = true;
+    }
+    watchWake.notify_all();
+    if (watchdog.joinable())
+        watchdog.join();
+}
+
+void CRemoteStreamClient::setTimeout(int32_t milliseconds) { timeout = milliseconds > 0 ? milliseconds : 0; }
+
+void CRemoteStreamClient::armTimeout() {
+    const int32_t limit = timeout.load();
+    if (limit <= 0)
+        return;
+    std::lock_guard<std::mutex> guard(watchMutex);
+    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
+    armed = true;
+    if (!watchdog.joinable())
+        watchdog = std::thread([this] { watchLoop(); });
+    watchWake.notify_all();
+}
+
+void CRemoteStreamClient::disarmTimeout() {
+    std::lock_guard<std::mutex> guard(watchMutex);
+    armed = false;
+}
+
+void CRemoteStreamClient::watchLoop() {
+    std::unique_lock<std::mutex> guard(watchMutex);
+    while (!watchdogEnds) {
+        if (!armed) {
+            watchWake.wait(guard);
+            continue;
+        }
+        if (watchWake.wait_until(guard, deadline) == std::cv_status::timeout && armed &&
+            std::chrono::steady_clock::now() >= deadline) {
+            armed = false;
+            timedOut = true;
+            guard.unlock();
+            try {
+                // Wakes the reader; the connection is out of step from here on anyway.
+                rawIn->close();
+            } catch (...) {
+            }
+            guard.lock();
+        }
     }
 }
 
@@ -117,6 +174,17 @@ void CRemoteStreamClient::sendMessage() {
 
 void CRemoteStreamClient::discardPending() {
     // Only what has arrived is dropped: waiting for more would block on a peer that sent nothing further.
+    if (IPipeInStream* pipe = cast<IPipeInStream>(static_cast<IBase*>(rawIn.get()))) {
+        try {
+            for (int32_t available; (available = pipe->getAvailableBytes()) > 0;) {
+                if (rawIn->skip(available) <= 0)
+                    break;
+            }
+        } catch (const CException&) {
+            // A pipe that cannot be read any further has nothing left to drop.
+        }
+        return;
+    }
     ISeekableInStream* seekable = cast<ISeekableInStream>(static_cast<IBase*>(rawIn.get()));
     if (!seekable)
         return;
@@ -153,6 +221,21 @@ void CRemoteStreamClient::call(CRemoteProc& procedure) {
     if (procedure.isVoid())
         return;
 
+    struct Armed {
+        CRemoteStreamClient& client;
+        explicit Armed(CRemoteStreamClient& client) : client(client) { client.armTimeout(); }
+        ~Armed() { client.disarmTimeout(); }
+    } armed(*this);
+    try {
+        readAnswer(procedure);
+    } catch (const std::exception&) {
+        if (timedOut.exchange(false))
+            throw CRemoteException(String("Remote call timed out: ") + procedure.getName());
+        throw;
+    }
+}
+
+void CRemoteStreamClient::readAnswer(CRemoteProc& procedure) {
     for (;;) {
         String answer;
         try {
@@ -166,9 +249,9 @@ void CRemoteStreamClient::call(CRemoteProc& procedure) {
             // The peer called us while we waited: serve it, then go on waiting for our own answer.
             try {
                 serveIncoming(answer);
-            } catch (const CStreamError&) {
-                throw;
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                if (remote_stream_client::isConnectionError(error))
+                    throw;
                 // Answered (or dropped) by serveIncoming; the failure belongs to the peer's call.
             }
             continue;
@@ -248,8 +331,22 @@ bool CRemoteStreamClient::serveCall() {
     } catch (const CRemoteException&) {
         discardPending();
         return false;
+    } catch (const CAbortedError&) {
+        return false;
     }
-    return serveIncoming(kind);
+    // The rest of the message, once it has begun, must not keep this side waiting without end.
+    struct Armed {
+        CRemoteStreamClient& client;
+        explicit Armed(CRemoteStreamClient& client) : client(client) { client.armTimeout(); }
+        ~Armed() { client.disarmTimeout(); }
+    } armed(*this);
+    try {
+        return serveIncoming(kind);
+    } catch (const std::exception&) {
+        if (timedOut.exchange(false))
+            throw CRemoteException(String("Remote call timed out: ") + kind);
+        throw;
+    }
 }
 
 bool CRemoteStreamClient::serveIncoming(const String& kind) {
@@ -312,17 +409,59 @@ bool CRemoteStreamClient::serveIncoming(const String& kind) {
     return true;
 }
 
-void CRemoteStreamClient::workInThread(int32_t) {
-    throw CRemoteException(String("Work in Thread only possible with named Pipe Streams"));
+void CRemoteStreamClient::workInThread(int32_t pollMilliseconds) {
+    if (!cast<IPipeInStream>(static_cast<IBase*>(rawIn.get())))
+        throw CRemoteException(String("Work in Thread only possible with named Pipe Streams"));
+    if (working.load())
+        return;
+    if (worker.joinable())
+        worker.join();
+    pollInterval = pollMilliseconds > 0 ? pollMilliseconds : 50;
+    stopRequested = false;
+    working = true;
+    worker = std::thread([this] { workLoop(); });
 }
 
 void CRemoteStreamClient::stopWorkInThread() {
-    stopRequested = true;
+    {
+        std::lock_guard<std::mutex> guard(stopMutex);
+        stopRequested = true;
+    }
+    stopWake.notify_all();
+    if (IPipeInStream* pipe = cast<IPipeInStream>(static_cast<IBase*>(rawIn.get())))
+        pipe->cancel();
     if (worker.joinable())
         worker.join();
     working = false;
 }
 
-void CRemoteStreamClient::workLoop() {}
+void CRemoteStreamClient::workLoop() {
+    IPipeInStream* pipe = cast<IPipeInStream>(static_cast<IBase*>(rawIn.get()));
+    for (;;) {
+        bool served = false;
+        {
+            // Tested and served under the call lock: no call of this side can begin in between and take
+            // the arrived bytes, nor can this thread sit in a read that a call then waits behind.
+            CScopedLock lock(callLock);
+            if (stopRequested.load() || rawIn->isClosed())
+                break;
+            if (pipe->getAvailableBytes() > 0) {
+                served = true;
+                try {
+                    serveCall();
+                } catch (const CFinishedError&) {
+                    break;
+                } catch (const std::exception&) {
+                    // A call that failed was answered or dropped; the next pass serves the next one.
+                }
+            }
+        }
+        if (!served) {
+            std::unique_lock<std::mutex> guard(stopMutex);
+            stopWake.wait_for(guard, std::chrono::milliseconds(pollInterval), [this] { return stopRequested.load(); });
+        }
+    }
+    working = false;
+}
 
 }  // namespace zimra

@@ -1,6 +1,8 @@
 // The record of a remote-call object variable: name, then the object element.
 #include "zimra/CRemoteVarObject.h"
 
+#include "zimra/CAbortedError.h"
+#include "zimra/CFinishedError.h"
 #include "zimra/CRemoteException.h"
 #include "zimra/CStreamError.h"
 #include "zimra/IDataInStream.h"
@@ -30,6 +32,10 @@ bool CRemoteVarObject::deserialize(IDataInStream& in) {
         throw;
     } catch (const CStreamError&) {
         // A broken or closed stream is the connection's failure, not the object's.
+        throw;
+    } catch (const CFinishedError&) {
+        throw;
+    } catch (const CAbortedError&) {
         throw;
     } catch (const CException& error) {
         throw CRemoteException(String("Error reading ") + getName() + String(":") + error.getMessage());

@@ -54,10 +54,14 @@ public:
         return out;
     }
     std::u16string formatNumber64(uint64_t value) override {
-        std::string digits = std::to_string(value);
-        for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-            digits.insert(static_cast<size_t>(at), ".");
-        return std::u16string(digits.begin(), digits.end());
+        const std::string digits = std::to_string(value);
+        std::u16string grouped;
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0)
+                grouped += u'.';
+            grouped += static_cast<char16_t>(digits[i]);
+        }
+        return grouped;
     }
     std::u16string formatNumberDouble(double value, int32_t decimals) override {
         char buffer[64];

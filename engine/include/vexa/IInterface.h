@@ -65,9 +65,11 @@ inline constexpr InterfaceId NodeSourceCheckerCallback = 119;
 inline constexpr InterfaceId RAAreaFormat = 136;
 inline constexpr InterfaceId UDFNode = 143;
 inline constexpr InterfaceId WriteSpeedDescriptor = 146;
+inline constexpr InterfaceId FilterBuilder = 147;
 inline constexpr InterfaceId OptionsListener = 153;
 inline constexpr InterfaceId OptionsFilterProvider = 154;
 inline constexpr InterfaceId OptionsFilterProviderListener = 155;
+inline constexpr InterfaceId OptionsFilterProviderAndListener = 156;
 inline constexpr InterfaceId WeakReadStream = 161;
 inline constexpr InterfaceId ReadStreamAlias = 163;
 inline constexpr InterfaceId CapacityQuery = 170;
@@ -81,6 +83,14 @@ inline constexpr InterfaceId MessageParameters = 1002;
 inline constexpr InterfaceId Session = 1003;
 inline constexpr InterfaceId BootEntry = 1004;
 inline constexpr InterfaceId EngineManager = 1005;
+inline constexpr InterfaceId Manager = 1010;
+inline constexpr InterfaceId DiscImageCreator = 1011;
+inline constexpr InterfaceId OptionsFilter = 1012;
+inline constexpr InterfaceId SourceMapper = 1013;
+inline constexpr InterfaceId MessageText = 1014;
+inline constexpr InterfaceId DiscImageProject = 1015;
+inline constexpr InterfaceId MultiFactory = 1016;
+inline constexpr InterfaceId NodeSourceChecker = 1017;
 }  // namespace iid
 
 // Reference counted; QueryInterface stores a pointer of the asked interface's type.

@@ -53,7 +53,7 @@ private:
 class CVirtualRecorder final : public CThreadSafeInterface_Impl<IRecorder, iid::Recorder> {
 public:
     static constexpr const char* kDrivePath = "vexa:virtual-recorder";
-    static constexpr const char* kDeviceName = "Kiln Works Virtual Recorder";
+    static constexpr const char* kDeviceName = "Kiln Virtual Recorder";
     static constexpr std::int8_t kHostAdapter = 100;
     static constexpr std::int8_t kTargetId = 0;
 

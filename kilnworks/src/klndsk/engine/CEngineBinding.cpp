@@ -5,7 +5,13 @@
 #include "zimra/Localize.h"
 #include "zimra/StringConversion.h"
 
+#include <cstring>
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace klndsk {
 
@@ -23,6 +29,38 @@ std::u16string localized(const char* key, const char16_t* fallback) {
         std::string(reinterpret_cast<const char*>(utf8->getData()), static_cast<std::size_t>(utf8->getByteLength())));
 }
 
+// The dynamic loader maps a library's segments as its headers describe them and faults when a
+// segment lies beyond the end of the file, so a truncated or damaged library is refused here first:
+// it must be a 64-bit shared object of this machine whose headers and segments lie inside the file.
+bool isWholeSharedObject(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    std::vector<unsigned char> head;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= static_cast<off_t>(sizeof(Elf64_Ehdr));
+    Elf64_Ehdr header{};
+    if (ok)
+        ok = ::pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (ok)
+        ok = std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == ELFCLASS64 &&
+             header.e_ident[EI_DATA] == ELFDATA2LSB && header.e_type == ET_DYN && header.e_machine == EM_X86_64 &&
+             header.e_phentsize == sizeof(Elf64_Phdr) && header.e_phnum > 0 &&
+             header.e_phoff <= size && header.e_phnum * sizeof(Elf64_Phdr) <= size - header.e_phoff &&
+             (header.e_shoff == 0 || (header.e_shoff <= size && static_cast<std::uint64_t>(header.e_shnum) *
+                                                                        header.e_shentsize <= size - header.e_shoff));
+    for (std::uint16_t i = 0; ok && i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        ok = ::pread(fd, &segment, sizeof segment, static_cast<off_t>(header.e_phoff + i * sizeof segment)) ==
+             static_cast<ssize_t>(sizeof segment);
+        if (ok && segment.p_type != PT_NULL)
+            ok = segment.p_offset <= size && segment.p_filesz <= size - segment.p_offset;
+    }
+    ::close(fd);
+    return ok;
+}
+
 std::u16string replaceAll(std::u16string text, const std::u16string& what, const std::u16string& with) {
     for (std::size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
@@ -38,7 +76,7 @@ bool CEngineBinding::load(const std::string& programFolder, const MessageSink& s
     if (!folder.empty() && folder.back() != '/')
         folder.push_back('/');
     const std::string path = folder + kEngineLibrary;
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = enginebinding::isWholeSharedObject(path) ? ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
     EngineFunctions table;
     bool complete = false;
     if (!handle) {

@@ -10,6 +10,8 @@
 #include "vexa/DiscTypes.h"
 #include "vexa/IDataComponent.h"
 #include "vexa/IDiscImageCreator.h"
+#include "vexa/IDiscImageProject.h"
+#include "vexa/IMultiURLSerializer.h"
 #include "vexa/IPopulateDirectory.h"
 #include "vexa/ISessionedDiscImageWriter.h"
 
@@ -105,7 +107,7 @@ struct Writer {
     vexa::CPtr<vexa::IRecorder> recorder;
 };
 
-Writer makeWriter(Job& job, vexa::IDataDiscProject* project) {
+Writer makeWriter(Job& job, vexa::IProject* project) {
     const auto& engine = enginetest::engine().functions();
     Writer w;
     void* out = nullptr;
@@ -256,6 +258,78 @@ TEST(EngineRoad, ASecondSessionContinuesTheDiscAndVerifies) {
     ASSERT_TRUE(extract.ok()) << extract.err;
     EXPECT_EQ(kiln::test::readText(extracted / "later.txt"), "written in the second session\n");
     EXPECT_EQ(kiln::test::readText(extracted / "readme.txt"), "a data disc written by the virtual recorder\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineRoad, SimulationLeavesTheMediumBlankAndEraseEmptiesARewritable) {
+    Job job;
+    setRecorderDiscType(vexa::disctype::DvdMinusRw);
+    const fs::path source = makeSourceTree();
+    FilledProject filled = fillProject(job, source, nullptr);
+    Writer w = makeWriter(job, filled.project.get());
+    ASSERT_TRUE(w.writer->simulate());
+    auto medium = vexa::CPtr<vexa::IDiscInfo>::adopt(w.recorder->getMedium());
+    EXPECT_EQ(medium->getState(), vexa::mediumstate::Blank);
+    EXPECT_FALSE(fs::exists(mediumImage()));
+    // Finalised: the medium is complete and must be erased before it takes data again.
+    w.options->setValue(vexa::optionid::WriteMode, 2);
+    ASSERT_TRUE(w.writer->write());
+    EXPECT_TRUE(w.writer->mustErase());
+    EXPECT_FALSE(w.writer->write());
+    EXPECT_EQ(job.feedback->getLastErrorCode(), -22);
+    bool reload = false;
+    ASSERT_TRUE(w.writer->erase(true, &reload));
+    EXPECT_TRUE(reload);
+    medium = vexa::CPtr<vexa::IDiscInfo>::adopt(w.recorder->getMedium());
+    EXPECT_EQ(medium->getState(), vexa::mediumstate::Blank);
+    EXPECT_EQ(medium->getDiscType(), vexa::disctype::DvdMinusRw);
+}
+
+TEST(EngineRoad, ProjectFilesAndDiscImagesRoundTripThroughTheSerializer) {
+    Job job;
+    const auto& engine = enginetest::engine().functions();
+    const fs::path source = makeSourceTree();
+    FilledProject filled = fillProject(job, source, nullptr);
+    void* out = nullptr;
+    ASSERT_TRUE(engine.getGlobalMultiURLSerializer(vexa::iid::MultiURLSerializer, &out));
+    auto serializer = vexa::CPtr<vexa::IMultiURLSerializer>::adopt(static_cast<vexa::IMultiURLSerializer*>(out));
+    const fs::path folder = kiln::test::makeTempDir("files");
+    const std::string projectFile = (folder / "holiday.crvprj").string();
+    ASSERT_TRUE(serializer->saveProject(filled.project.get(), engineString(job.manager.get(), projectFile).get()));
+    auto loaded = vexa::CPtr<vexa::IProject>::adopt(serializer->loadProject(engineString(job.manager.get(), projectFile).get()));
+    ASSERT_TRUE(loaded);
+    auto loadedData = vexa::CPtr<vexa::IDataDiscProject>::adopt(vexa::query<vexa::IDataDiscProject>(loaded.get(), vexa::iid::DataDiscProject));
+    ASSERT_TRUE(loadedData);
+
+    // The loaded project saved as the engine's own image, then that image written as a disc.
+    Writer fromProject = makeWriter(job, loadedData.get());
+    auto format = vexa::CPtr<vexa::IFileFormat>::adopt(
+        serializer->getFileFormat(engineString(job.manager.get(), vexa::formatname::Vexa).get()));
+    ASSERT_TRUE(format);
+    EXPECT_EQ(utf8(vexa::CPtr<vexa::IString>::adopt(format->getName()).get()), "CRVDISC");
+    const std::string imageFile = (folder / "holiday.crvdisc").string();
+    ASSERT_TRUE(serializer->saveDiscImage(fromProject.creator.get(), engineString(job.manager.get(), imageFile).get(), format.get()));
+    ASSERT_TRUE(engine.createDiscImageProject(vexa::iid::DiscImageProject, &out));
+    auto imageProject = vexa::CPtr<vexa::IDiscImageProject>::adopt(static_cast<vexa::IDiscImageProject*>(out));
+    ASSERT_TRUE(imageProject->setImagePath(engineString(job.manager.get(), imageFile).get()));
+    EXPECT_EQ(imageProject->getImageDiscType(), vexa::disctype::DvdMinusR);
+    Writer fromImage = makeWriter(job, imageProject.get());
+    ASSERT_TRUE(fromImage.writer->write()) << job.feedback->getLastErrorCode();
+
+    KILN_REQUIRE_TOOL("osirrox");
+    const fs::path extracted = kiln::test::makeTempDir("extract") / "x";
+    auto extract = kiln::test::runTool({"osirrox", "-indev", mediumImage().string(), "-extract", "/", extracted.string()});
+    ASSERT_TRUE(extract.ok()) << extract.err;
+    auto diff = kiln::test::runTool({"diff", "-r", source.string(), extracted.string()});
+    EXPECT_TRUE(diff.ok()) << diff.out << diff.err;
+
+    // A file that is no project is refused with its reason.
+    kiln::test::writeText(folder / "broken.crvprj", "<crvprj version=\"1\">");
+    EXPECT_EQ(serializer->loadProject(engineString(job.manager.get(), (folder / "broken.crvprj").string()).get()), nullptr);
+    EXPECT_EQ(job.feedback->getLastErrorCode(), -131);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST(CWAVFormat, NotOpenAndEstimates) {
     auto writer = wavWriter(context, utf8(uriOf(kiln::test::makeTempDir("wav") / "no" / "x.wav")), 44100, 2);
     writer->open();
     EXPECT_FALSE(writer->isOpened());
-    EXPECT_NE(logOf(*context).find("CWAVFormat: Exception "), std::string::npos);
+    EXPECT_NE(logOf(*context).find("CWAVFormat: Exception '"), std::string::npos);
     try {
         writer->writeAudioChunk(chunkOf({1, 2}));
         FAIL();

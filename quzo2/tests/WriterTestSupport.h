@@ -62,8 +62,15 @@ inline zimra::P<quzo2::audio::IQUZOContextAudio> newContext() {
     return quzo2::audio::createAudioContext();
 }
 
+// The context's log as text, with XML's character references turned back into characters.
 inline std::string logOf(quzo2::audio::IQUZOContextAudio& context) {
-    return utf8(context.getLog()->getLogText());
+    std::string text = utf8(context.getLog()->getLogText());
+    for (const auto& [reference, character] : {std::pair<std::string, std::string>{"&apos;", "'"}, {"&quot;", "\""},
+                                               {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+        for (size_t at = text.find(reference); at != std::string::npos; at = text.find(reference, at + 1))
+            text.replace(at, reference.size(), character);
+    }
+    return text;
 }
 
 // An output stream in memory that throws once more than `limit` bytes would be stored.

@@ -11,8 +11,6 @@
 
 namespace quzo2::common {
 
-class CRGBPicture;
-
 // Picture type numbers: 1 RGB (bytes blue, green, red, alpha), 2 YUY2, 3 NV12, 4 YV12 (planes Y, Cr, Cb).
 class IQUZOPicture : public virtual zimra::IBase, public virtual zimra::ISerializable {
 public:
@@ -30,7 +28,8 @@ public:
     virtual zimra::P<zimra::IMemoryBlock> getRGBData(int32_t x, int32_t y, int32_t w, int32_t h) = 0;
     virtual void copyRGBTo(uint8_t* destination, int32_t destinationPitch, int32_t x, int32_t y, int32_t w,
                            int32_t h) = 0;
-    virtual zimra::P<CRGBPicture> getRGBPicture() = 0;
+    // The picture as an RGB picture (type 1): itself for RGB pictures, a converted copy for the others.
+    virtual zimra::P<IQUZOPicture> getRGBPicture() = 0;
     virtual int32_t getPictureType() = 0;
     // The native samples of one plane of the rectangle; empty for a plane the layout does not have.
     virtual zimra::P<zimra::IMemoryBlock> getImagePlane(int32_t plane, int32_t x, int32_t y, int32_t w,

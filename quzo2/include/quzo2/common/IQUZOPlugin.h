@@ -63,6 +63,10 @@ public:
         uint8_t reserved[16] = {};
     };
 
+    // Media kinds of the bit sets below.
+    static constexpr int32_t kMediaVideo = 1;
+    static constexpr int32_t kMediaAudio = 2;
+
     virtual zimra::String getPluginName() = 0;
     // Bit set of the media kinds the plug-in offers.
     virtual int32_t getValidTypes() = 0;

@@ -17,6 +17,7 @@
 #include "testsupport/RunTool.h"
 #include "testsupport/TempHome.h"
 #include "zimra/CGlobalObjFactory.h"
+#include "zimra/CFileAccessDeniedError.h"
 #include "zimra/CMemoryIOStream.h"
 #include "zimra/Cast.h"
 #include "zimra/CStreamError.h"
@@ -138,8 +139,9 @@ private:
     bool closed = false;
 };
 
-// Serves "failtest:" URIs with failing output streams and "sinktest:" URIs with one shared sink stream
-// while it is registered.
+// Serves "failtest:" URIs with failing output streams and "sinktest:" URIs with one shared sink stream,
+// and refuses "deniedtest:" URIs as a file system refuses a target without write permission, while it is
+// registered.
 class CFailingStreamFactory : public zimra::CObject, public virtual zimra::IStreamFactory {
 public:
     explicit CFailingStreamFactory(int64_t limit) : sink(zimra::create<CSinkOutStream>()), limit(limit) {}
@@ -147,6 +149,8 @@ public:
                                                                    bool) override {
         if (uri.isScheme("sinktest"))
             return sink;
+        if (uri.isScheme("deniedtest"))
+            throw zimra::CFileAccessDeniedError(&uri);
         if (!uri.isScheme("failtest"))
             return nullptr;
         return zimra::create<CFailingOutStream>(limit);

@@ -54,6 +54,9 @@ public:
     void writeAudioChunk(const zimra::P<audio::IAudioChunk>& pAudioChunk) override;
 
     int32_t getStreamKind() const { return streamKind; }
+    // Writes the container of this extension (with its dot) whatever the target's name says; for writers
+    // built on this one.
+    void setContainerExtension(const zimra::String& extension);
     // FFmpeg's name of the encoder open chose, empty before.
     std::string getEncoderName() const;
 
@@ -72,6 +75,7 @@ private:
     void checkKind(int32_t kind);
     [[noreturn]] void fail(const char* message);
     void releaseAll();
+    std::string extensionOfTarget();
 
     int writeCallback(const uint8_t* buffer, int size);
     int64_t seekCallback(int64_t offset, int whence);
@@ -79,6 +83,7 @@ private:
     zimra::P<audio::IQUZOContextAudio> context;
     zimra::String pluginName;
     zimra::P<zimra::CURI> target;
+    std::string containerExtension;
     common::IQUZOPlugin::SFormatParams params;
     int32_t streamKind = kKindNone;
     int32_t frameBytes = 0;

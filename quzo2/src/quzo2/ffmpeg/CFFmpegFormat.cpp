@@ -206,6 +206,14 @@ int32_t CFFmpegFormat::vp8CpuUsed(int32_t width) {
     return n != 1 ? n : 0;
 }
 
+void CFFmpegFormat::setContainerExtension(const zimra::String& extension) {
+    containerExtension = ffmpegUtf8(zimra::String(extension->toLower()));
+}
+
+std::string CFFmpegFormat::extensionOfTarget() {
+    return containerExtension.empty() ? ffmpegExtensionOf(*context, *target) : containerExtension;
+}
+
 std::string CFFmpegFormat::getEncoderName() const {
     return state && state->codec && state->codec->codec ? state->codec->codec->name : "";
 }
@@ -287,7 +295,7 @@ void CFFmpegFormat::open() {
         state->format->url = av_strdup(ffmpegUtf8(target->toString()).c_str());
 
         // The muxer by the extension; H.263 files are written by the AVI muxer.
-        std::string extension = ffmpegExtensionOf(*context, *target);
+        std::string extension = extensionOfTarget();
         if (extension == ".h263" || extension == ".263")
             extension = ".avi";
         const zimra::P<CFFmpegPluginExtensions> extensions = zimra::create<CFFmpegPluginExtensions>(
@@ -299,7 +307,7 @@ void CFFmpegFormat::open() {
         state->format->oformat = state->outputFormat;
 
         // The stream kind by the extension's MIME type, the codec by the muxer's defaults.
-        extension = ffmpegExtensionOf(*context, *target);
+        extension = extensionOfTarget();
         if (extension == ".wmaffmpeg")
             extension = ".wma";
         const std::string mime = zimra::CMimeTypeTable().getMimeType(extension);
@@ -731,7 +739,7 @@ zimra::String CFFmpegFormat::getPluginName() {
 }
 
 int64_t CFFmpegFormat::getEstimatedSizeBytes(double fDuration) {
-    std::string extension = ffmpegExtensionOf(*context, *target);
+    std::string extension = extensionOfTarget();
     if (extension == ".wmaffmpeg")
         extension = ".wma";
     const int64_t bitRateBytes = params.audioBitRate / 8;

@@ -27,8 +27,13 @@ void CArchiveReader::readPartHeader(bool beginSource) {
     cursor_.reset();
     content_.reset();
     itemData_ = nullptr;
-    if (beginSource)
+    if (beginSource) {
+        // A decrypting source begins its next part only after the current one was read to its end.
+        if (source_->getPartIndex() >= 0)
+            while (!source_->isEndOfPart() && source_->skip(1u << 30) > 0) {
+            }
         source_->beginPart(kUnknown);
+    }
     header_ = CArchiveHeader(version_);
     header_.read(source_);
 }

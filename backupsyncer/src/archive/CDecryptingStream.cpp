@@ -247,6 +247,7 @@ void CDecryptingStream::beginPart(std::uint64_t maxLength) {
         reader_.skipToEnd();
     }
     encdLength_ = reader_.getLength();
+    encdChunkStart_ = reader_.getContentStart() - kChunkHeaderSize;
     if (payloadSize_ != kUnknown && encdLength_ != kUnknown &&
         encsize::expectedEncdLength(payloadSize_, P_, blockSize_, h_, t_) != encdLength_)
         invalidEncryption("CDecryptingStream: ENCD block has invalid size");
@@ -398,6 +399,13 @@ void CDecryptingStream::seek(std::uint64_t position) {
         seek(position - 1);
         read(nullptr, 1);
         return;
+    }
+    if (partEnded_) {
+        // The reader has moved on to the part's last chunk: open "ENCD" again.
+        source_->seek(encdChunkStart_);
+        reader_.reset();
+        if (!reader_.openChunk() || !reader_.isId("ENCD"))
+            invalidEncryption("CDecryptingStream: missing ENCD block");
     }
     const std::uint64_t B = blockSize_;
     const std::uint64_t blocksPerPackage = P_ / B;

@@ -100,6 +100,7 @@ private:
     std::uint64_t maxLength_ = kUnknown;
     bool partEnded_ = false;
     std::uint64_t encdLength_ = kUnknown;
+    std::uint64_t encdChunkStart_ = 0;
     std::uint64_t plainPosition_ = 0;
     std::uint64_t totalBefore_ = 0;
     std::uint64_t packageIndex_ = 0;

@@ -49,7 +49,13 @@ private:
 CMemoryItemCursor::CMemoryItemCursor(std::vector<MemoryItem> items, bool sizesFinal)
     : items_(std::move(items)), sizesFinal_(sizesFinal) {
     const char value[4] = {1, 2, 3, 4};
-    properties_.add("TestProp", value, sizeof value);
+    for (const auto& item : items_) {
+        CPropertyList list;
+        list.add("TestProp", value, sizeof value);
+        for (const auto& [key, data] : item.properties)
+            list.add(key.c_str(), data.data(), data.size());
+        properties_.push_back(std::move(list));
+    }
 }
 
 const MemoryItem& CMemoryItemCursor::current() const { return items_.at(static_cast<std::size_t>(index_)); }
@@ -65,6 +71,10 @@ bool CMemoryItemCursor::getMaxRecordSizes(std::uint64_t& pathBytes, std::uint64_
         pathBytes = std::max<std::uint64_t>(pathBytes, item.path.size());
     propertyCount = 1;
     propertyBytes = 4;
+    for (const auto& list : properties_) {
+        propertyCount = std::max<std::uint64_t>(propertyCount, list.getCount());
+        propertyBytes = std::max<std::uint64_t>(propertyBytes, list.serializedSize());
+    }
     return true;
 }
 

@@ -24,6 +24,8 @@ struct MemoryItem {
     std::uint64_t mtime = 0;
     // Data served by the item's stream when it differs from the announced size (a file that changed).
     std::optional<std::string> servedData;
+    // Properties besides the test's own ("TestProp").
+    std::vector<std::pair<std::string, std::string>> properties = {};
 };
 
 // An item cursor over items held in memory, with bookmarks.
@@ -37,7 +39,7 @@ public:
     std::uint64_t getCreationTime() const override { return current().mtime; }
     std::uint64_t getLastWriteTime() const override { return current().mtime; }
     std::uint64_t getLastAccessTime() const override { return current().mtime; }
-    const CPropertyList& getProperties() const override { return properties_; }
+    const CPropertyList& getProperties() const override { return properties_.at(static_cast<std::size_t>(index_)); }
     IStream* createStream() override;
     bool areSizesFinal() override { return sizesFinal_; }
     bool getMaxRecordSizes(std::uint64_t& pathBytes, std::uint64_t& propertyCount, std::uint64_t& propertyBytes) override;
@@ -55,7 +57,7 @@ private:
     std::vector<MemoryItem> items_;
     bool sizesFinal_;
     long index_ = -1;
-    CPropertyList properties_;
+    std::vector<CPropertyList> properties_;
     int openBookmarks_ = 0;
 };
 

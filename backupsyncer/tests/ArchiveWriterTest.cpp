@@ -50,6 +50,11 @@ std::vector<MemoryItem> mixedItems() {
     items.push_back({1, reinterpret_cast<const char*>(u8"folder/gr\u00fc\u00dfe \u65e5\u672c.bin"),
                      test::testBytes(70000, 2), 400, {}});
     items.push_back({1, "big.bin", test::testBytes(300000, 3), 500, {}});
+    // Runs of zeros take another way through the zlib compressor.
+    std::string holes(400000, '\0');
+    for (std::size_t at = 70000; at < holes.size(); at += 140000)
+        holes.replace(at, 1000, test::testBytes(1000, 4));
+    items.push_back({1, "holes.img", holes, 550, {}});
     for (int i = 0; i < 30; ++i)
         items.push_back({1, "many/file" + std::to_string(i), test::testBytes(static_cast<std::size_t>(i * 97), 10 + i), 600, {}});
     return items;
@@ -150,6 +155,30 @@ TEST(CArchivingStream, RoundTripsThroughPartsOfEverySizeWithBothMethods) {
         }
         ASSERT_EQ(indexed.getItemCount(), items.size());
         EXPECT_EQ(cursor.openBookmarks(), 0);
+    }
+}
+
+TEST(CArchivingStream, NeverExceedsThePartLimit) {
+    std::vector<MemoryItem> items;
+    for (int i = 0; i < 25; ++i)
+        items.push_back({1, "item" + std::to_string(i), test::testBytes(static_cast<std::size_t>(i * 131), 20 + i), 1, {}});
+    for (bool zlib : {false, true}) {
+        CMemoryItemCursor probe(items);
+        Compressors comp(zlib);
+        CArchivingStream sizes(1, &probe, comp.data.get(), comp.index.get());
+        const std::uint64_t minimum = sizes.getMinPartLength();
+        // Near the minimum a part may take a single byte of item data; the sweep starts a little above.
+        for (std::uint64_t maxPart = minimum + 300; maxPart < minimum + 6000; maxPart += 37) {
+            CMemoryItemCursor cursor(items);
+            CArchivingStream writer(1, &cursor, comp.data.get(), comp.index.get());
+            int parts = 0;
+            do {
+                writer.beginPart(maxPart);
+                const std::uint64_t length = writer.skip(~0ull >> 2);
+                ASSERT_LE(length, maxPart) << (zlib ? "zlib " : "xor ") << "part " << parts;
+                ASSERT_LT(++parts, 1000) << (zlib ? "zlib " : "xor ") << maxPart;
+            } while (!writer.isEndOfStream());
+        }
     }
 }
 

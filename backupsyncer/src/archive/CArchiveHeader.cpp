@@ -57,27 +57,33 @@ void CArchiveHeader::read(IPartStream* source) {
     if (!source->canSeek() || source->getPartLength() == kUnknown)
         return;
     const std::uint64_t back = source->getPartPosition();
+    // A damaged end of the part costs only the trailer's values: the data before it may be whole.
+    try {
+        readTrailerValues(source, reader);
+    } catch (const CError&) {
+    }
+    source->seek(back);
+}
+
+void CArchiveHeader::readTrailerValues(IPartStream* source, CChunkReader& reader) {
     std::uint64_t position = source->getPartLength();
     while (position >= kChunkOverhead) {
         source->seek(position - 16);
         reader.readTrailerOnly();
         if (reader.getLength() > position - kChunkOverhead)
-            break;
+            return;
         const std::uint64_t start = position - reader.getLength() - kChunkOverhead;
         if (reader.isId("ARCT")) {
             source->seek(start);
             if (reader.openChunk() && reader.isId("ARCT")) {
                 CArchiveHeader trailer(version);
                 trailer.parse(reader);
-                const int keepVersion = version;
                 *this = trailer;
-                version = keepVersion;
             }
-            break;
+            return;
         }
         position = start;
     }
-    source->seek(back);
 }
 
 }  // namespace crvarc

@@ -117,7 +117,7 @@ std::uint64_t CArchivingStream::getMinPartLength() {
     const std::uint64_t g = pathBytes + kItemRecordFixedSize + 4 + 12 * propertyCount + propertyBytes + changedMark;
     const std::uint64_t dataSide =
         packagedSize(P_, bd(kWriterMinItemData + (g + 36) + 36)) + packagedSize(P_, bi(g)) + 88;
-    return 2 * H_ + std::max(dataSide, bi(g + 44));
+    return 2 * H_ + std::max(dataSide + emptyIndexPiece(), packagedSize(P_, bi(g + 36)) + 52);
 }
 
 void CArchivingStream::beginPart(std::uint64_t maxLength) {
@@ -754,13 +754,18 @@ bool CArchivingStream::fits(std::uint64_t g) {
     const std::uint64_t L = s.maxLength;
     std::uint64_t need = 0;
     if (s.chunkKind == KindGlobalIndex) {
-        need = packagedSize(P_, bi(s.U - s.Uf + g) + s.Zf) + H_ + s.S + s.B + 36;
+        // The record as a chunk, then the piece's suffix and the chunk's trailer.
+        need = packagedSize(P_, bi(s.U - s.Uf + g + 36) + s.Zf) + H_ + s.S + s.B + 28;
     } else {
+        // The record and the smallest item data, the part's index with this record, and room for an
+        // empty piece of the global index, which follows in the part that completes the items.
         need = packagedSize(P_, bd(s.U - s.Uf + (g + 36) + kWriterMinItemData + 36) + s.Zf) +
-               packagedSize(P_, bi(g + s.A)) + H_ + s.S + s.B + 72;
+               packagedSize(P_, bi(g + 36 + s.A)) + H_ + s.S + s.B + 72 + emptyIndexPiece();
     }
     return need <= L;
 }
+
+std::uint64_t CArchivingStream::emptyIndexPiece() const { return 36 + 16 + packagedSize(P_, bi(0)); }
 
 std::uint64_t CArchivingStream::computeAllowance(bool atLeastOne) {
     const PartState& s = *active_;
@@ -769,14 +774,19 @@ std::uint64_t CArchivingStream::computeAllowance(bool atLeastOne) {
     std::uint64_t allowance = 0;
     const std::int64_t I = signedOf(packagedSize(P_, bi(s.A)) + 36);
     // Besides the packages: the stream's start code, the chunk's end code and its trailer.
-    const std::int64_t budget = signedOf(s.maxLength) - signedOf(H_) - signedOf(s.S) - signedOf(s.B) - I - 36;
+    const std::int64_t budget = signedOf(s.maxLength) - signedOf(H_) - signedOf(s.S) - signedOf(s.B) - I - 36 -
+                                signedOf(emptyIndexPiece());
     if (budget > 0) {
         const std::int64_t c = signedOf(payloadFit(P_, static_cast<std::uint64_t>(budget))) - signedOf(s.Zf) -
                                signedOf(bd(s.U - s.Uf));
         if (c > 0) {
             const std::int64_t v = signedOf(dataCompressor_->getMaxInputSize(static_cast<std::uint64_t>(c))) - 20;
-            if (v > 0)
-                allowance = payloadFit(Q_, static_cast<std::uint64_t>(v));
+            // The package being filled is not fed yet, but its bytes are already counted as written.
+            const std::uint64_t pending = s.builder.getPendingPayload();
+            if (v > 0) {
+                const std::uint64_t fit = payloadFit(Q_, static_cast<std::uint64_t>(v));
+                allowance = fit > pending ? fit - pending : 0;
+            }
         }
     }
     if (atLeastOne && allowance == 0)

@@ -289,11 +289,15 @@ void CDecryptingStream::readPackageHeader() {
         lastPackage_ = false;
     }
     packageTaken_ = 0;
+    packageClosed_ = false;
     packageCipherLeft_ = encsize::roundUp(packagePlain_, blockSize_);
     bufferLength_ = bufferPosition_ = 0;
 }
 
 void CDecryptingStream::closePackage() {
+    if (packageClosed_)
+        return;
+    packageClosed_ = true;
     std::vector<std::uint8_t> trailer(t_);
     reader_.read(trailer.data(), t_);
     if (packageCrcActive_) {
@@ -319,6 +323,9 @@ void CDecryptingStream::fillBuffer() {
         packageCrc_ = crc32Update(packageCrc_, cipherText_.data(), static_cast<std::size_t>(take));
     cipher_->decryptCbc(chain_.data(), cipherText_.data(), plain_.data(), static_cast<std::size_t>(take / blockSize_));
     packageCipherLeft_ -= take;
+    // With all its ciphertext read, the package is checked before any of it is handed on.
+    if (packageCipherLeft_ == 0)
+        closePackage();
     bufferLength_ = static_cast<std::size_t>(std::min<std::uint64_t>(take, packagePlain_ - packageTaken_));
     bufferPosition_ = 0;
 }

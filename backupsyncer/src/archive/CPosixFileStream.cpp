@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace crvarc {
 
 CPosixFileStream::~CPosixFileStream() { close(); }
@@ -25,6 +28,9 @@ void CPosixFileStream::open(const std::string& path) {
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     position_ = 0;
     atEnd_ = false;
+    extentStart_ = 0;
+    holeEnd_ = 0;
+    dataEnd_ = 0;
 }
 
 void CPosixFileStream::close() {
@@ -40,11 +46,42 @@ std::uint64_t CPosixFileStream::getLength() {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
+void CPosixFileStream::findExtent(std::uint64_t at) {
+    // Holes read as zeros without asking the disk, so that sparse files cost no reading.
+    const off_t data = ::lseek(fd_, static_cast<off_t>(at), SEEK_DATA);
+    if (data < 0) {
+        const bool holeToEnd = errno == ENXIO;
+        holeEnd_ = holeToEnd ? std::max(at, getLength()) : at;
+        dataEnd_ = holeToEnd ? holeEnd_ : ~std::uint64_t{0};
+        return;
+    }
+    if (static_cast<std::uint64_t>(data) > at) {
+        holeEnd_ = static_cast<std::uint64_t>(data);
+        dataEnd_ = holeEnd_;
+        return;
+    }
+    const off_t hole = ::lseek(fd_, static_cast<off_t>(at), SEEK_HOLE);
+    holeEnd_ = at;
+    dataEnd_ = hole <= static_cast<off_t>(at) ? ~std::uint64_t{0} : static_cast<std::uint64_t>(hole);
+}
+
 std::size_t CPosixFileStream::read(void* buffer, std::size_t count) {
     auto* out = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = ::read(fd_, out + done, count - done);
+        const std::uint64_t at = position_ + done;
+        if (at >= dataEnd_ || at < extentStart_) {
+            findExtent(at);
+            extentStart_ = at;
+        }
+        if (at < holeEnd_) {
+            const std::size_t zeros = static_cast<std::size_t>(std::min<std::uint64_t>(count - done, holeEnd_ - at));
+            std::memset(out + done, 0, zeros);
+            done += zeros;
+            continue;
+        }
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(count - done, dataEnd_ - at));
+        const ssize_t got = want == 0 ? 0 : ::pread(fd_, out + done, want, static_cast<off_t>(at));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -64,8 +101,6 @@ std::uint64_t CPosixFileStream::skip(std::uint64_t count) {
     const std::uint64_t length = getLength();
     const std::uint64_t left = length > position_ ? length - position_ : 0;
     const std::uint64_t n = count < left ? count : left;
-    if (::lseek(fd_, static_cast<off_t>(position_ + n), SEEK_SET) < 0)
-        throw CError(errc::SeekFailed, "CPosixFileStream: seek failed");
     position_ += n;
     return n;
 }

@@ -6,6 +6,7 @@
 #include "backupsyncerlib/archive/PackageSizes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace crvarc {
 
@@ -33,6 +34,8 @@ void CUnpackagingStream::restart(std::uint64_t sourceLength) {
     continues_ = false;
     crcActive_ = true;
     crc_ = 0;
+    verified_.clear();
+    verifiedPosition_ = 0;
 }
 
 void CUnpackagingStream::readSource(void* buffer, std::uint64_t count) {
@@ -91,13 +94,48 @@ void CUnpackagingStream::readTrailer() {
     state_ = lastSeen_ ? End : ExpectHeader;
 }
 
+
+bool CUnpackagingStream::loadVerifiedPackage() {
+    if (payloadLeft_ > kVerifiedPackageLimit)
+        return false;
+    verified_.clear();
+    std::uint64_t left = payloadLeft_;
+    while (left > 0) {
+        const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(left, 1u << 20));
+        const std::size_t at = verified_.size();
+        verified_.resize(at + step);
+        readSource(verified_.data() + at, step);
+        left -= step;
+    }
+    crc_ = crc32Update(crc_, verified_.data(), verified_.size());
+    readTrailer();
+    verifiedPosition_ = 0;
+    return true;
+}
+
 std::size_t CUnpackagingStream::read(void* buffer, std::size_t count) {
     auto* out = static_cast<std::uint8_t*>(buffer);
     std::size_t done = 0;
-    while (state_ != End && (done < count || state_ == ExpectTrailer || (state_ == InPayload && payloadLeft_ == 0))) {
+    for (;;) {
+        if (verifiedPosition_ < verified_.size()) {
+            const std::size_t n = std::min(count - done, verified_.size() - verifiedPosition_);
+            if (out && n > 0)
+                std::memcpy(out + done, verified_.data() + verifiedPosition_, n);
+            verifiedPosition_ += n;
+            done += n;
+            position_ += n;
+            if (done == count)
+                break;
+            continue;
+        }
+        if (state_ == End || (done == count && state_ != ExpectTrailer && !(state_ == InPayload && payloadLeft_ == 0)))
+            break;
         switch (state_) {
         case ExpectHeader:
             readHeader();
+            // Whole packages are checked before any of their bytes is handed on.
+            if (loadVerifiedPackage())
+                payloadLeft_ = 0;
             break;
         case InPayload: {
             std::uint64_t n = std::min<std::uint64_t>(count - done, payloadLeft_);
@@ -161,6 +199,8 @@ void CUnpackagingStream::seek(std::uint64_t position) {
     lastSeen_ = false;
     continues_ = false;
     position_ = index * P_;
+    verified_.clear();
+    verifiedPosition_ = 0;
     skip(position - position_);
 }
 

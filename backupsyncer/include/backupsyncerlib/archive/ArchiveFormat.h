@@ -5,7 +5,7 @@
 
 namespace crvarc {
 
-inline constexpr char kPartSignature[] = "CRVBACKUP";
+inline constexpr char kPartSignatureText[] = "CRVBACKUP";
 inline constexpr std::uint64_t kPartSignatureSize = 9;
 inline constexpr std::uint8_t kStartCode[8] = {0x61, 0xDE, 0x15, 0xE3, 0x86, 0x9C, 0xB1, 0xF5};
 inline constexpr std::uint8_t kEndCode[8] = {0, 0, 0, 0, 0, 0, 0, 0};

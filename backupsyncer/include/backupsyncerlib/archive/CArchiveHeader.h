@@ -35,6 +35,7 @@ public:
 
 private:
     void parse(CChunkReader& reader);
+    void readTrailerValues(IPartStream* source, CChunkReader& reader);
 };
 
 }  // namespace crvarc

@@ -67,8 +67,8 @@ protected:
     std::uint64_t maxLength_ = kUnknown;
     std::uint64_t archiveId_ = 0;
     bool idKnown_ = false;
-    bool noData_ = false;
-    bool end_ = false;
+    bool noData_ = true;  // until a part is open
+    bool end_ = true;
 };
 
 }  // namespace crvarc

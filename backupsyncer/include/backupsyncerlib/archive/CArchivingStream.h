@@ -137,6 +137,7 @@ private:
     bool hasNextItem();
     bool fits(std::uint64_t recordSize);
     std::uint64_t computeAllowance(bool atLeastOne);
+    std::uint64_t emptyIndexPiece() const;
     std::uint64_t recordContentSize(std::int64_t itemIndex) const;
     void buildRecord(std::int64_t itemIndex, bool globalIndex);
     void readItemData(std::uint8_t* dst, std::uint64_t wanted, std::uint64_t& got, bool& complete);

@@ -108,6 +108,7 @@ private:
     std::uint64_t packageTaken_ = 0;
     std::uint64_t packageCipherLeft_ = 0;
     bool lastPackage_ = false;
+    bool packageClosed_ = false;
     int continues_ = -1;
     std::uint32_t packageCrc_ = 0;
     bool packageCrcActive_ = true;

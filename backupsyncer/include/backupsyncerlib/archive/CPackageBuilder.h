@@ -21,6 +21,8 @@ public:
     const std::uint8_t* getPackageData() const { return buffer_.data() + start_; }
     std::size_t getPackageLength() const { return length_; }
     bool isFinished() const { return finished_; }
+    // Payload bytes of the package being filled (0 once it is finished).
+    std::uint64_t getPendingPayload() const { return finished_ ? 0 : used_; }
     std::uint64_t packagedSize(std::uint64_t n) const;
     std::uint64_t getPayloadSize() const { return P_; }
 

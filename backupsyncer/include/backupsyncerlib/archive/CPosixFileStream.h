@@ -26,7 +26,12 @@ public:
     void release() override { delete this; }
 
 private:
+    void findExtent(std::uint64_t at);
+
     int fd_ = -1;
+    std::uint64_t extentStart_ = 0;  // [extentStart_, holeEnd_) is a hole, [holeEnd_, dataEnd_) data
+    std::uint64_t holeEnd_ = 0;
+    std::uint64_t dataEnd_ = 0;
     std::uint64_t position_ = 0;
     bool atEnd_ = false;
 };

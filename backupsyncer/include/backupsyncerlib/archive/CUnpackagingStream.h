@@ -15,7 +15,7 @@ public:
 
     std::size_t read(void* buffer, std::size_t count) override;
     std::uint64_t skip(std::uint64_t count) override;
-    bool isEndOfPart() override { return state_ == End; }
+    bool isEndOfPart() override { return state_ == End && verifiedPosition_ >= verified_.size(); }
     std::uint64_t getPartLength() override { return payloadLength_; }
     std::uint64_t getPartPosition() override { return position_; }
     bool canSeek() override;
@@ -32,6 +32,10 @@ private:
     void readSource(void* buffer, std::uint64_t count);
     void readHeader();
     void readTrailer();
+    bool loadVerifiedPackage();
+
+    // Packages up to this size are read and checked whole before their bytes are delivered.
+    static constexpr std::uint64_t kVerifiedPackageLimit = 16u << 20;
 
     IPartStream* source_;
     std::uint64_t P_;
@@ -50,6 +54,8 @@ private:
     bool crcActive_ = true;
     std::uint32_t crc_ = 0;
     std::vector<std::uint8_t> buffer_;
+    std::vector<std::uint8_t> verified_;
+    std::size_t verifiedPosition_ = 0;
 };
 
 }  // namespace crvarc

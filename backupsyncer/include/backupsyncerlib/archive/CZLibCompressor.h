@@ -33,6 +33,13 @@ public:
 
 private:
     z_stream stream_{};
+    // Long runs of zeros (holes of sparse files) are deflated with run-length matching, which is
+    // many times faster there; input that asks for a change waits until the parameters are switched.
+    int strategy_ = Z_DEFAULT_STRATEGY;
+    int wantedStrategy_ = Z_DEFAULT_STRATEGY;
+    const void* heldInput_ = nullptr;
+    std::size_t heldCount_ = 0;
+    bool holding_ = false;
     bool initialised_ = false;
     bool finishRequested_ = false;
     bool ended_ = false;

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stream.beginPart(crvarc::kUnknown);
         std::uint8_t buffer[4096];
         std::uint64_t total = 0;
-        while (total < (16u << 20)) {
+        while (total < (1u << 20)) {
             const std::size_t got = stream.read(buffer, sizeof buffer);
             if (got == 0)
                 break;

@@ -9,7 +9,8 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    constexpr std::uint64_t kMaxBytes = 16u << 20;
+    // Compressed data may stand for far more bytes than the input has: read a bounded amount.
+    constexpr std::uint64_t kMaxBytes = 1u << 20;
     std::uint8_t buffer[65536];
     {
         CFuzzPartStream source(data, size);

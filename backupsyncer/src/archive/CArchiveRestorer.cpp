@@ -154,8 +154,6 @@ struct PendingFolder {
 
 }  // namespace restoring
 
-using namespace restoring;
-
 CArchiveRestorer::CArchiveRestorer(std::vector<std::string> partFiles, std::string targetFolder)
     : parts_(std::move(partFiles)), target_(std::move(targetFolder)) {}
 
@@ -182,7 +180,7 @@ RestoreResult CArchiveRestorer::restore() {
     if (flags.encrypted && !password_)
         throw CError(errc::InvalidArgument, "CArchiveRestorer: the archive is encrypted; a password is needed.");
     ::mkdir(target_.c_str(), 0700);
-    Fd root(::open(target_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    restoring::Fd root(::open(target_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root)
         throw CError(errc::CannotOpen, "CArchiveRestorer: the target folder cannot be opened.");
     const bool asRoot = ::geteuid() == 0;
@@ -229,8 +227,8 @@ RestoreResult CArchiveRestorer::restore() {
         return false;
     };
 
-    std::vector<PendingFolder> folders;
-    std::vector<std::uint8_t> buffer(kRestoreBuffer);
+    std::vector<restoring::PendingFolder> folders;
+    std::vector<std::uint8_t> buffer(restoring::kRestoreBuffer);
     std::vector<std::string> components;
     for (;;) {
         CArchiveReader* reader = stack ? stack->reader.get() : nullptr;
@@ -254,13 +252,13 @@ RestoreResult CArchiveRestorer::restore() {
         const std::string path = item.path();
         if (item.getDataOffset() != 0)
             continue;  // the rest of an item whose beginning was lost with damage before it
-        if (!splitSafePath(path, components)) {
+        if (!restoring::splitSafePath(path, components)) {
             result.problems.push_back({path, errc::InvalidData, "CArchiveRestorer: unsafe item path refused."});
             continue;
         }
-        const Attributes attributes = attributesOf(item);
+        const restoring::Attributes attributes = restoring::attributesOf(item);
         const std::string& name = components.back();
-        Fd parent = openParent(root.get(), components, true);
+        restoring::Fd parent = restoring::openParent(root.get(), components, true);
         if (!parent) {
             result.problems.push_back({path, errc::CannotOpen, "CArchiveRestorer: cannot create the item's folder."});
             continue;
@@ -279,7 +277,7 @@ RestoreResult CArchiveRestorer::restore() {
             ++result.itemsRestored;
             continue;
         }
-        if (!clearName(parent.get(), name)) {
+        if (!restoring::clearName(parent.get(), name)) {
             result.problems.push_back({path, errc::CannotOpen, "CArchiveRestorer: cannot replace what is there."});
             continue;
         }
@@ -294,7 +292,7 @@ RestoreResult CArchiveRestorer::restore() {
             ++result.itemsRestored;
             continue;
         }
-        Fd file(::openat(parent.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        restoring::Fd file(::openat(parent.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!file) {
             result.problems.push_back({path, errc::CannotOpen, "CArchiveRestorer: cannot create the file."});
             continue;
@@ -319,14 +317,14 @@ RestoreResult CArchiveRestorer::restore() {
                     // Runs of zero blocks become holes, so that sparse files stay sparse.
                     std::size_t at = 0;
                     while (at < got && !writeFailed) {
-                        const std::size_t block = std::min(kRestoreBlock, got - at);
-                        if (isZero(buffer.data() + at, block)) {
+                        const std::size_t block = std::min(restoring::kRestoreBlock, got - at);
+                        if (restoring::isZero(buffer.data() + at, block)) {
                             at += block;
                             continue;
                         }
                         std::size_t end = at + block;
-                        while (end < got && !isZero(buffer.data() + end, std::min(kRestoreBlock, got - end)))
-                            end += std::min(kRestoreBlock, got - end);
+                        while (end < got && !restoring::isZero(buffer.data() + end, std::min(restoring::kRestoreBlock, got - end)))
+                            end += std::min(restoring::kRestoreBlock, got - end);
                         const auto n = static_cast<ssize_t>(end - at);
                         if (::pwrite(file.get(), buffer.data() + at, static_cast<std::size_t>(n),
                                      static_cast<off_t>(written + at)) != n)
@@ -363,10 +361,10 @@ RestoreResult CArchiveRestorer::restore() {
 
     // Folders get their attributes last, deepest first, once nothing more is written into them.
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-        Fd parent = openParent(root.get(), it->components, false);
+        restoring::Fd parent = restoring::openParent(root.get(), it->components, false);
         if (!parent)
             continue;
-        Fd folder(::openat(parent.get(), it->components.back().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        restoring::Fd folder(::openat(parent.get(), it->components.back().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!folder)
             continue;
         if (asRoot && it->attributes.haveOwner)

@@ -290,6 +290,20 @@ TEST(CArchiveRestorer, DamageCostsOnlyWhatItTouches) {
         EXPECT_TRUE(fs::exists(work / "restored" / "file0"));
         EXPECT_TRUE(fs::exists(work / "restored" / "file11"));
     }
+    // In one part, damage in one compressed stream leaves the items of the later streams readable.
+    {
+        const fs::path work = root / "one part";
+        fs::create_directories(work);
+        test::CMemoryItemCursor cursor(items);
+        CZLibCompressor data, index;
+        CArchivingStream writer(1, &cursor, &data, &index, 40000);  // a new stream every other item
+        const auto parts = test::writeParts(writer, kUnknown, work);
+        flip(parts[0], 9 + 200);
+        const auto result = restoreInto(parts, work / "restored");
+        EXPECT_FALSE(result.problems.empty());
+        EXPECT_GE(result.itemsRestored, 10u) << problemsOf(result);
+        EXPECT_EQ(kiln::test::readText(work / "restored" / "file11"), items[11].data);
+    }
     const auto parts = write(root / "wrong password", "right");
     try {
         restoreInto(parts, root / "wrong password" / "restored", "wrong");

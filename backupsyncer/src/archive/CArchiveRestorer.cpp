@@ -7,6 +7,7 @@
 #include "backupsyncerlib/archive/CArchiveReader.h"
 #include "backupsyncerlib/archive/CDecryptingStream.h"
 #include "backupsyncerlib/archive/CError.h"
+#include "backupsyncerlib/archive/CIndexedArchiveReader.h"
 #include "backupsyncerlib/archive/CMultiPartFileStream.h"
 #include "backupsyncerlib/archive/CSHA1Hash.h"
 #include "backupsyncerlib/archive/ItemProperties.h"
@@ -211,16 +212,84 @@ RestoreResult CArchiveRestorer::restore() {
     };
     openAt(0);
 
-    // After damage: the next part that opens, where restoring can begin again.
-    const auto recover = [&]() -> bool {
-        while (nextPart < parts_.size()) {
-            const std::size_t index = nextPart;
+    // The global index tells where every item begins: after damage, restoring goes on with the first
+    // item of a later compressed stream of the same part. It is read only when damage asks for it.
+    struct IndexEntry {
+        std::uint32_t part;
+        std::uint64_t stream;
+        std::uint64_t inStream;
+    };
+    std::vector<IndexEntry> index;
+    bool indexTried = false;
+    const auto loadIndex = [&] {
+        indexTried = true;
+        try {
+            ArchiveStack indexStack;
+            IMultiPartStream* source = &indexStack.files;
+            indexStack.files.setPartFile(parts_.back(), false, kPartSignatureSize);
+            if (flags.encrypted) {
+                indexStack.decrypting = std::make_unique<CDecryptingStream>(1, &indexStack.files);
+                if (!unlockArchive(*indexStack.decrypting, indexStack.cipher, indexStack.hash, password_->c_str()))
+                    return;
+                source = indexStack.decrypting.get();
+            }
+            CIndexedArchiveReader indexed(1, source);
+            std::size_t loads = 0;
+            while (indexed.loadIndexPart()) {
+                const int needed = indexed.getNeededPart();
+                if (needed < 0 || static_cast<std::size_t>(needed) >= parts_.size() || ++loads > parts_.size())
+                    return;
+                indexStack.files.setPartFile(parts_[static_cast<std::size_t>(needed)], false, kPartSignatureSize);
+            }
+            for (std::size_t i = 0; i < indexed.getItemCount(); ++i) {
+                const auto& item = indexed.getItem(i);
+                index.push_back({item.firstPart, item.streamOffset, item.inStreamOffset});
+            }
+        } catch (const CError&) {
+            index.clear();
+        }
+    };
+    bool haveItem = false;
+    const auto recoverWithinPart = [&](std::uint32_t part, std::uint64_t damagedStream) -> bool {
+        if (!indexTried)
+            loadIndex();
+        for (;;) {
+            const IndexEntry* best = nullptr;
+            for (const auto& entry : index)
+                if (entry.part == part && entry.stream > damagedStream &&
+                    (!best || entry.stream < best->stream ||
+                     (entry.stream == best->stream && entry.inStream < best->inStream)))
+                    best = &entry;
+            if (!best)
+                return false;
             try {
-                openAt(index);
+                openAt(part);
+                stack->reader->seekToItem(best->stream, best->inStream);
+                haveItem = true;
                 return true;
             } catch (const CError& e) {
                 result.problems.push_back({"", e.getCode(), e.getMessage()});
-                nextPart = index + 1;
+                damagedStream = best->stream;
+            }
+        }
+    };
+    // After damage: a later stream of the damaged part, else the next part that opens.
+    const auto recover = [&]() -> bool {
+        if (stack && stack->reader) {
+            const std::uint32_t part = stack->reader->getHeader().partIndex;
+            const std::uint64_t damagedStream = stack->reader->getItemStreamOffset();
+            if (part < parts_.size() && recoverWithinPart(part, damagedStream))
+                return true;
+            nextPart = std::max<std::size_t>(nextPart, part + 1);
+        }
+        while (nextPart < parts_.size()) {
+            const std::size_t at = nextPart;
+            try {
+                openAt(at);
+                return true;
+            } catch (const CError& e) {
+                result.problems.push_back({"", e.getCode(), e.getMessage()});
+                nextPart = at + 1;
             }
         }
         stack.reset();
@@ -235,7 +304,9 @@ RestoreResult CArchiveRestorer::restore() {
         if (!reader)
             break;
         try {
-            if (!reader->nextItem()) {
+            if (haveItem) {
+                haveItem = false;
+            } else if (!reader->nextItem()) {
                 if (nextPart >= parts_.size())
                     break;
                 present(nextPart++);

@@ -71,6 +71,9 @@ void generate(const fsys::path& tree) {
     }
 }
 
+// Removed at exit; it outlives the handler, unlike a static made after the handler was registered.
+std::string treeToRemove;
+
 const fsys::path& tree() {
     static const fsys::path root = [] {
         std::string pattern = (fsys::temp_directory_path() / "kiln-bench-backup-XXXXXX").string();
@@ -78,9 +81,10 @@ const fsys::path& tree() {
             std::perror("mkdtemp");
             std::exit(2);
         }
+        treeToRemove = pattern;
+        std::atexit([] { fsys::remove_all(treeToRemove); });
         generate(fsys::path(pattern) / "tree");
         ::sync();
-        std::atexit([] { fsys::remove_all(tree()); });
         return fsys::path(pattern);
     }();
     return root;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@
 #include "zimra/CURI.h"
 #include "zimra/CURITypeNotSupportedError.h"
 #include "zimra/TFrailArray.h"
+#include "zimra/IPathes.h"
+#include "zimra/StringConversion.h"
+#include "zimra/posix/CFileSystem.h"
+#include "testsupport/Fixtures.h"
+#include "testsupport/TempHome.h"
 
 using namespace zimra;
 using managertest::MemoryStreamFactory;
@@ -643,4 +649,49 @@ TEST(CFileSystemManager, TheProcessWideManagerIsOneCFileSystemManager) {
     IFileSystemManager* manager = get<IFileSystemManager>().get();
     EXPECT_NE(dynamic_cast<CFileSystemManager*>(manager), nullptr);
     EXPECT_EQ(get<IFileSystemManager>().get(), manager);
+}
+
+TEST(CFileSystemManager, ASourceThatFailsWhileOverwritingKeepsTheOldFileWhole) {
+    Fixture fx;
+    fx.file("mem:///failing", std::string(100000, 'f'));
+    fx.storage->scripts["mem:///failing"] = {70000, ScriptedInStream::Mode::kFailAfter};
+    fx.file("mem:///old.bin", "the old content");
+    EXPECT_THROW(fx.manager->copyFile(*uri("mem:///failing"), *uri("mem:///old.bin"), true, nullptr), CStreamError);
+    EXPECT_EQ(fx.contents("mem:///old.bin"), "the old content");
+    // Nothing of the attempt is left beside it, and a new file that failed half way is gone too.
+    EXPECT_EQ(fx.storage->files.count("mem:///old.bin"), 1u);
+    for (const auto& [name, bytes] : fx.storage->files)
+        EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+    EXPECT_THROW(fx.manager->copyFile(*uri("mem:///failing"), *uri("mem:///new.bin"), true, nullptr), CStreamError);
+    EXPECT_FALSE(fx.exists("mem:///new.bin"));
+
+    P<RecordingProgress> progress = create<RecordingProgress>();
+    progress->cancelAtCall = 1;
+    fx.file("mem:///big", std::string(200000, 'b'));
+    EXPECT_THROW(fx.manager->copyFile(*uri("mem:///big"), *uri("mem:///old.bin"), true, progress.get()),
+                 CCopyCancelledError);
+    EXPECT_EQ(fx.contents("mem:///old.bin"), "the old content");
+
+    // A whole copy replaces it.
+    fx.manager->copyFile(*uri("mem:///big"), *uri("mem:///old.bin"), true, nullptr);
+    EXPECT_EQ(fx.contents("mem:///old.bin"), std::string(200000, 'b'));
+}
+
+TEST(CFileSystemManager, ALocalFileIsReplacedByRenamingAWholeCopyOverIt) {
+    Fixture fx;
+    fx.manager->addFileSystem(create<posix::CFileSystem>().get());
+    const std::filesystem::path dir = kiln::test::makeTempDir("replace");
+    const std::filesystem::path old = dir / "old.bin";
+    kiln::test::writeText(old, "the old content");
+    const P<IURI> target = get<IPathes>()->pathToURI(fromUTF8(old.string()));
+    fx.file("mem:///failing", std::string(100000, 'f'));
+    fx.storage->scripts["mem:///failing"] = {70000, ScriptedInStream::Mode::kFailAfter};
+    EXPECT_THROW(fx.manager->copyFile(*uri("mem:///failing"), *target, true, nullptr), CStreamError);
+    EXPECT_EQ(kiln::test::readText(old), "the old content");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+
+    fx.file("mem:///whole", "new content");
+    fx.manager->copyFile(*uri("mem:///whole"), *target, true, nullptr);
+    EXPECT_EQ(kiln::test::readText(old), "new content");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }

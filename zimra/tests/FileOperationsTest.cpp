@@ -26,6 +26,8 @@
 #include "zimra/CFileError.h"
 #include "zimra/CFileNotFoundError.h"
 #include "zimra/CObject.h"
+#include "zimra/CStreamError.h"
+#include "zimra/IStreamManager.h"
 #include "zimra/Create.h"
 #include "zimra/CMethodNotImplementedError.h"
 #include "zimra/ICopyFileProgessListener.h"
@@ -529,6 +531,16 @@ TEST_F(SystemFiles, MapToTargetPlacesItemsBelowTheTargetRoot) {
         {"a/b.txt", "", "file:///dst/", "file:///dst/a/b.txt"},
         {"zip://arc/x/a%3Fb.txt", "zip://arc/x/", "file:///dst/", "file:///dst/a_3Fb.txt"},
         {"file:///src/m.mp3", "file:///src/", "wpd://dev/Music/#storage1", "wpd://dev/Music/m.mp3#storage1"},
+        // Nothing leads out of the target root.
+        {"file:///srcx/b.txt", "file:///src/", "file:///dst/", "<null>"},
+        {"file:///b.txt", "file:///src/", "file:///dst/", "<null>"},
+        {"../b.txt", "", "file:///dst/", "<null>"},
+        {"a/../../b.txt", "", "file:///dst/", "<null>"},
+        {"a/%2E%2E/%2E%2E/etc/passwd", "", "file:///dst/", "<null>"},
+        {"/etc/passwd", "", "file:///dst/", "<null>"},
+        {"file:///src/a/../../etc/passwd", "file:///src/", "file:///dst/", "<null>"},
+        {"zip://arc/x/../../y.txt", "zip://arc/x/", "file:///dst/", "<null>"},
+        {"a/./b/../c.txt", "", "file:///dst/", "file:///dst/a/c.txt"},
     };
     for (const Case& c : cases) {
         const P<CURI> mapped = system->mapToTarget(*createURI(fromUTF8(c.source)), *createURI(fromUTF8(c.sourceRoot)),
@@ -571,6 +583,66 @@ TEST_F(SystemFiles, LocalCopiesOfDeviceFilesTakeAFreeValidNameAndLeaveNothingWhe
 
     const P<CURI> local = uriOf(dir / "x.txt");
     EXPECT_EQ(show(system->makeLocalCopy(*local, *folderURI, nullptr)->toString()), show(local->toString()));
+}
+
+namespace {
+
+// A device stream that delivers its first bytes and then nothing, without ever reaching its end.
+class SilentDeviceStream : public CObject, public virtual IInStream {
+public:
+    int64_t getPosition() override { return position; }
+    int64_t getSize() override { return 200000; }
+    bool isClosed() override { return false; }
+    void close() override {}
+    P<IURI> getURI() override { return nullptr; }
+    void readFully(void*, int32_t) override {}
+    int32_t read(void* destination, int32_t n) override {
+        const int32_t count = position == 0 ? std::min(n, 1000) : 0;
+        std::fill_n(static_cast<char*>(destination), count, 's');
+        position += count;
+        return count;
+    }
+    int32_t readSome(void* destination, int32_t n) override { return read(destination, n); }
+    void skipFully(int32_t) override {}
+    int32_t skip(int32_t) override { return 0; }
+    int32_t skipSome(int32_t) override { return 0; }
+    bool isEndOfStream() override { return false; }
+
+private:
+    int64_t position = 0;
+};
+
+class SilentDeviceFiles : public managertest::MemoryStreamFactory {
+public:
+    SilentDeviceFiles() : MemoryStreamFactory("dev://silent/") {}
+    P<IInStream> tryCreateInStream(const IURI& uri, int32_t shareMode) override {
+        if (uri.toString()->compareTo(String("dev://silent/song.mp3").get()) == 0)
+            return create<SilentDeviceStream>();
+        return MemoryStreamFactory::tryCreateInStream(uri, shareMode);
+    }
+};
+
+}  // namespace
+
+TEST_F(SystemFiles, ALocalCopyOfADeviceStreamThatFallsSilentFailsInsteadOfWaitingForEver) {
+    ScopedDevice device;
+    device.files->put("dev://silent/song.mp3", "listed");
+    // Asked before the device's own files.
+    const P<SilentDeviceFiles> silent = create<SilentDeviceFiles>();
+    get<IStreamManager>()->removeStreamFactory(device.files.get());
+    get<IStreamManager>()->addStreamFactory(silent.get());
+    get<IStreamManager>()->addStreamFactory(device.files.get());
+    const fs::path folder = dir / "copies";
+    const P<CURI> folderURI = posix::CPathes::uriOfPath(folder.string() + "/");
+    try {
+        system->makeLocalCopy(*createURI(fromUTF8("dev://silent/song.mp3")), *folderURI, nullptr);
+        ADD_FAILURE() << "a silent stream made a copy";
+    } catch (const CStreamError& error) {
+        EXPECT_EQ(show(error.getMessage()),
+                  "Error reading 'dev://silent/song.mp3': the stream delivered no data before its end.");
+    }
+    get<IStreamManager>()->removeStreamFactory(silent.get());
+    EXPECT_TRUE(namesIn(folder).empty());
 }
 
 TEST_F(SystemFiles, OnlyLocalItemsCanBeOnRemovableMedia) {

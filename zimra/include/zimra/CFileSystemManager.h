@@ -100,6 +100,8 @@ private:
     // The copy through streams; false when the progress listener cancelled it.
     bool copyThroughStreams(const IURI& source, const IURI& destination, bool overwrite,
                             ICopyFileProgessListener* progress);
+    // The plain copy into a file of that name; a copy that fails leaves no file there.
+    bool copyStreamsInto(const IURI& source, const IURI& destination, ICopyFileProgessListener* progress);
     // false when cancelled; a read that delivers nothing before the end fails with CStreamError.
     static bool copyStream(IInStream& in, IOutStream& out, ICopyFileProgessListener* progress,
                            int32_t bufferSize, const IURI& source);

@@ -1,6 +1,8 @@
 // The process-wide file-system manager: routing, listeners, typed queries, and copies and moves.
 #include "zimra/CFileSystemManager.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "MessageText.h"
@@ -15,9 +17,12 @@
 #include "zimra/CMethodNotImplementedError.h"
 #include "zimra/CScopedLock.h"
 #include "zimra/CStreamError.h"
+#include "zimra/CURI.h"
 #include "zimra/CURITypeNotSupportedError.h"
+#include "zimra/CUUIDText.h"
 #include "zimra/Create.h"
 #include "zimra/IMutexFactory.h"
+#include "zimra/IPathes.h"
 #include "zimra/IStreamManager.h"
 #include "zimra/Localize.h"
 
@@ -367,11 +372,6 @@ void CFileSystemManager::copyFile(const IURI& source, const IURI& destination, b
         completed = copyThroughStreams(source, destination, overwrite, progress);
     }
     if (!completed) {
-        try {
-            deleteFile(destination, false);
-        } catch (const CError&) {
-            // The cancellation is what the caller has to hear about.
-        }
         throw CCopyCancelledError(copyMessage("zimra.CFileSystemManager.CopyFile.Cancelled",
                                               u"Copying file '%SRC%' to '%DEST%' was cancelled.", source,
                                               destination));
@@ -380,10 +380,50 @@ void CFileSystemManager::copyFile(const IURI& source, const IURI& destination, b
 
 bool CFileSystemManager::copyThroughStreams(const IURI& source, const IURI& destination, bool overwrite,
                                             ICopyFileProgessListener* progress) {
-    if (!overwrite && isFile(destination)) {
+    const bool replacing = isFile(destination);
+    if (!overwrite && replacing) {
         throw copyError("zimra.CFileSystemManager.CopyFile.Error.FileExists",
                         u"Error copying file '%SRC%' to '%DEST%'. The file already exists.", source, destination);
     }
+    if (!replacing)
+        return copyStreamsInto(source, destination, progress);
+    // An existing file gives way only to a whole copy: the copy is written beside it first, so that a source
+    // failing half way leaves the old file as it was.
+    const P<CURI> staged = create<CURI>(fromUTF8(textOf(destination) + ".kiln-" + createUUID().c_str() + ".part"));
+    const auto dropStaged = [&] {
+        try {
+            deleteFile(*staged, false);
+        } catch (const CException&) {
+        }
+    };
+    try {
+        if (!copyStreamsInto(source, *staged, progress)) {
+            dropStaged();
+            return false;
+        }
+        const String from = staged->isScheme(String("file")) ? get<IPathes>()->uriToPath(*staged, false) : String();
+        const String to = destination.isScheme(String("file")) ? get<IPathes>()->uriToPath(destination, false) : String();
+        if (!from->isNull() && !from->isEmpty() && !to->isNull() && !to->isEmpty()) {
+            std::error_code error;
+            std::filesystem::rename(detail::utf8Of(from), detail::utf8Of(to), error);
+            if (error)
+                throw copyError("zimra.CFileSystemManager.CopyFile.Error",
+                                u"Error copying file '%SRC%' to '%DEST%'.", source, destination);
+        } else {
+            // A file system without renaming gets the finished copy, which cannot fail half way on its
+            // source's account.
+            copyStreamsInto(*staged, destination, nullptr);
+            dropStaged();
+        }
+    } catch (...) {
+        dropStaged();
+        throw;
+    }
+    return true;
+}
+
+bool CFileSystemManager::copyStreamsInto(const IURI& source, const IURI& destination,
+                                         ICopyFileProgessListener* progress) {
     IStreamManager& streams = *get<IStreamManager>();
     // The source is opened first: a source that cannot be read must not cost the destination its content.
     const P<IInStream> in = streams.createInStream(source, IStreamFactory::kShareRead);
@@ -401,10 +441,22 @@ bool CFileSystemManager::copyThroughStreams(const IURI& source, const IURI& dest
     } catch (...) {
         closeQuietly(in.get());
         closeQuietly(out.get());
+        // What was written is no copy of anything.
+        try {
+            deleteFile(destination, false);
+        } catch (const CException&) {
+        }
         throw;
     }
     in->close();
     out->close();
+    if (!completed) {
+        try {
+            deleteFile(destination, false);
+        } catch (const CError&) {
+            // The cancellation is what the caller has to hear about.
+        }
+    }
     return completed;
 }
 

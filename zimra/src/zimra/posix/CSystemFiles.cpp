@@ -17,6 +17,7 @@
 #include "zimra/CFileNotFoundError.h"
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/CInvalidArgError.h"
+#include "zimra/CStreamError.h"
 #include "zimra/CStringFormat.h"
 #include "zimra/Create.h"
 #include "zimra/IFileSystemManager.h"
@@ -32,11 +33,41 @@
 
 namespace zimra::posix {
 
+namespace mapstotarget {
+
+// Whether a relative path climbs above its start: an absolute path, or a ".." that no folder before it
+// in the path can take.
+bool leavesItsRoot(const std::string& path) {
+    if (!path.empty() && path[0] == '/')
+        return true;
+    int depth = 0;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string segment = path.substr(start, end - start);
+        if (segment == "..") {
+            if (--depth < 0)
+                return true;
+        } else if (!segment.empty() && segment != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace mapstotarget
+
 namespace {
 
 using Outcome = CFileOperations::Outcome;
 
 constexpr int32_t kLocalCopyBufferSize = 65535;
+// A silent device stream is given this many waits of kLocalCopyIdleWaitMs before the copy fails.
+constexpr int32_t kLocalCopyIdleReads = 20;
+constexpr int32_t kLocalCopyIdleWaitMs = 250;
 constexpr int32_t kMinRetryInterval = 100;
 
 P<IFileSystemManager> manager() {
@@ -418,6 +449,7 @@ P<CURI> CSystem::makeLocalCopy(const CURI& source, const CURI& targetFolder, con
         if (!out)
             throw cannotWrite(*target);
         std::vector<uint8_t> buffer(kLocalCopyBufferSize);
+        int32_t idleReads = 0;
         while (!in->isEndOfStream()) {
             const int32_t got = in->read(buffer.data(), kLocalCopyBufferSize);
             if (got > 0 && callback && !callback(clean, in->getPosition(), in->getSize())) {
@@ -426,11 +458,17 @@ P<CURI> CSystem::makeLocalCopy(const CURI& source, const CURI& targetFolder, con
                 return nullptr;
             }
             if (got <= 0) {
-                // A device stream may have no data yet without being at its end.
-                if (!in->isEndOfStream())
-                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                // A device stream may have no data yet without being at its end; one that stays silent for
+                // long would keep the copy waiting for ever.
+                if (!in->isEndOfStream()) {
+                    if (++idleReads > kLocalCopyIdleReads)
+                        throw CStreamError(
+                            String(u"Error reading '%URI%': the stream delivered no data before its end."), &source);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(kLocalCopyIdleWaitMs));
+                }
                 continue;
             }
+            idleReads = 0;
             out->writeFully(buffer.data(), got);
         }
         out->close();
@@ -590,6 +628,10 @@ P<CURI> CSystem::mapToTarget(const CURI& source, const CURI& sourceRoot, const C
             return nullptr;
     }
     const String path = relative->getPath()->isNull() ? String("") : relative->getPath();
+    // Relativising gives "../" for a source outside the source root, and a source may hold ".." itself:
+    // neither may lead out of the target root (archives and backups are restored through this).
+    if (mapstotarget::leavesItsRoot(detail::utf8Of(path)))
+        return nullptr;
     if (targetRoot.isScheme("file") && !sourceRoot.getScheme()->equals(*targetRoot.getScheme(), 0, -1)) {
         String valid = makeValidPath(path->charAt(0) == '/' ? String(path->slice(1, -1)) : path, String(), false);
         valid = valid.replaceAll("%", "_");
@@ -597,7 +639,12 @@ P<CURI> CSystem::mapToTarget(const CURI& source, const CURI& sourceRoot, const C
     } else if ((targetRoot.isScheme("wpd") || targetRoot.isScheme("wmd")) && targetRoot.hasFragment()) {
         relative = relativeOf(detail::utf8Of(path), targetRoot.getFragment());
     }
-    return create<CURI>(targetRoot, *relative);
+    P<CURI> mapped = create<CURI>(targetRoot, *relative);
+    const std::string root = detail::utf8Of(targetRoot.getPath());
+    const std::string result = mapped->getPath()->isNull() ? std::string() : detail::utf8Of(mapped->getPath());
+    if (result.compare(0, root.size(), root) != 0 || mapstotarget::leavesItsRoot(result.substr(root.size())))
+        return nullptr;
+    return mapped;
 }
 
 String CSystem::uriToPath(const CURI& uri, bool allowNonFile) {

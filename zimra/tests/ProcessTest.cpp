@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -289,4 +290,32 @@ TEST(CProcess, OurPipeServerRefusesAChildOfAnotherUser) {
     EXPECT_EQ(server->getConnectionCount(), 0);
     EXPECT_FALSE(server->getClientConnectedSignal()->isSet());
     server->stop();
+}
+
+TEST(CProcess, TheKeepAwakeLockEndsWithAProgramThatIsKilled) {
+    // A stand-in for systemd-inhibit that tells its process id and runs the held command in its place.
+    const std::filesystem::path bin = kiln::test::makeTempDir("bin");
+    const std::filesystem::path pidFile = bin / "inhibitor.pid";
+    kiln::test::writeText(bin / "systemd-inhibit", "#!/bin/sh\necho $$ > \"" + pidFile.string() +
+                                                       ".new\"\nmv \"" + pidFile.string() + ".new\" \"" +
+                                                       pidFile.string() + "\"\nshift 5\nexec \"$@\"\n");
+    ::chmod((bin / "systemd-inhibit").c_str(), 0755);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    P<IProcess> program = start("keep-awake");
+    setenv("PATH", path.c_str(), 1);
+    for (int i = 0; i < 2000 && !std::filesystem::exists(pidFile); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(std::filesystem::exists(pidFile));
+    const pid_t held = std::stoi(kiln::test::readText(pidFile));
+    const auto running = [held] {
+        std::ifstream stat("/proc/" + std::to_string(held) + "/stat");
+        std::string pid, name, state;
+        return stat >> pid >> name >> state && state != "Z";
+    };
+    EXPECT_TRUE(running());
+    EXPECT_EQ(program->terminate(10000), 0);
+    for (int i = 0; i < 1000 && running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(running()) << "the keep-awake lock outlived its program";
 }

@@ -19,6 +19,7 @@
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/Create.h"
 #include "zimra/IPipeManager.h"
+#include "zimra/ISystem.h"
 #include "zimra/StringConversion.h"
 
 using namespace zimra;
@@ -106,6 +107,14 @@ int connectAsStranger(const char* folder, const char* file) {
     return ::recv(fd, &byte, 1, 0) == 0 ? 0 : 8;
 }
 
+// Asks to keep the machine awake and waits to be killed.
+int keepAwake() {
+    if (!CGlobalObjFactory::get<ISystem>()->setExecutionState(2 | 8))
+        return 10;
+    std::this_thread::sleep_for(std::chrono::seconds(60));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +134,8 @@ int main(int argc, char** argv) {
             return echo(argv[2]);
         if (mode == "serve-big" && argc > 2)
             return serveBig(argv[2]);
+        if (mode == "keep-awake")
+            return keepAwake();
         if (mode == "stranger" && argc > 3)
             return connectAsStranger(argv[2], argv[3]);
     } catch (const CException& error) {

@@ -181,7 +181,8 @@ private:
     P<CURI> executableURI;
     String lineSeparator;
     CDelegateList afterWorkDelegates;
-    int inhibitor = -1;  // the process id of the keep-awake child, guarded by m_lock
+    int inhibitor = -1;       // the process id of the keep-awake child, guarded by m_lock
+    int inhibitorInput = -1;  // the write end of its input pipe, held for as long as the lock
     std::string inhibitorWhat;
     // Files made by createTempFile that deleteTempFiles removes; guarded by m_lock.
     std::vector<P<CURI>> m_tempFiles;

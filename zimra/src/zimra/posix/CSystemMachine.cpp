@@ -2,6 +2,7 @@
 // input, keep-awake requests, Controlled Folder Access and DPI awareness.
 #include "zimra/posix/CSystem.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -168,6 +169,9 @@ std::string CSystem::inhibitWhatFor(int32_t flags) {
 void CSystem::endInhibitorLocked() {
     if (inhibitor <= 0)
         return;
+    // The held command ends when its input closes; the signal is for a stand-in that does not read.
+    ::close(inhibitorInput);
+    inhibitorInput = -1;
     kill(inhibitor, SIGTERM);
     int status = 0;
     waitpid(inhibitor, &status, 0);
@@ -185,14 +189,30 @@ bool CSystem::setExecutionState(int32_t flags) {
     endInhibitorLocked();
     if (what.empty())
         return true;
-    // logind holds the lock for as long as this child lives.
+    // logind holds the lock for as long as the command under systemd-inhibit runs. That command reads its
+    // input from a pipe only this process writes to: when this process ends, even by a crash, the pipe
+    // closes, the command sees its end and the lock goes with it.
+    int input[2];
+    if (::pipe2(input, O_CLOEXEC) != 0)
+        return false;
     const std::string whatArgument = "--what=" + what;
     const char* argv[] = {"systemd-inhibit", whatArgument.c_str(), "--who=kilnworks27", "--why=work in progress",
-                          "--mode=block", "sleep", "infinity", nullptr};
+                          "--mode=block", "cat", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t child = -1;
-    if (posix_spawnp(&child, "systemd-inhibit", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+    const int error =
+        posix_spawnp(&child, "systemd-inhibit", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    if (error != 0) {
+        ::close(input[1]);
         return false;
+    }
     inhibitor = child;
+    inhibitorInput = input[1];
     inhibitorWhat = what;
     return true;
 }

@@ -1,6 +1,7 @@
 // The JSON value store and its factory: files that jq and Python read back, exact round trips of every
 // value kind, typed reads of other kinds, access rules, and saves that a full disk cannot cut short.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -489,4 +491,22 @@ TEST(CJsonParser, ParsesAFileThroughItsURIAsUtf8) {
     EXPECT_TRUE(cast<CVariantDouble>(numbers->get(1).get()));
     EXPECT_TRUE(cast<CVariantInt64>(numbers->get(2).get()));
     EXPECT_THROW(CJsonParser().parse(*fileURI(file.parent_path() / "missing.json")), CException);
+}
+
+TEST(CJsonValueStore, SaveClearsItsOwnStaleTemporariesOnly) {
+    const fs::path dir = kiln::test::makeTempDir();
+    const fs::path stale = dir / ".settings.json.0badf00d.tmp";
+    const fs::path fresh = dir / ".settings.json.12345678.tmp";
+    const fs::path foreign = dir / ".settings.json.notours.tmp";
+    for (const fs::path& file : {stale, fresh, foreign})
+        kiln::test::writeText(file, "partial");
+    const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), hourAgo, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, foreign.c_str(), hourAgo, 0), 0);
+    P<CJsonValueStore> store = open(dir / "settings.json");
+    store->setInt(String("a"), 1);
+    store->flush();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(foreign));
 }

@@ -1,12 +1,15 @@
 // Tests of the XML value store: round trips through files that xmllint accepts, the layouts, a full disk.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -317,4 +320,31 @@ TEST(CXmlValueStore, ParsesWithItsOwnWhiteSpaceSettingWhileDocumentsParseWithThe
         ASSERT_EQ(utf8(store->getString(str("k"), str("?"))), "x y");
     }
     documents.join();
+}
+
+TEST(CXmlValueStore, SaveThroughALinkReplacesTheFileItPointsToAndClearsStaleTemporaries) {
+    const fs::path dir = kiln::test::makeTempDir();
+    fs::create_directories(dir / "real");
+    const fs::path real = dir / "real" / "settings.xml";
+    fs::create_symlink("real/settings.xml", dir / "link.xml");
+    // Left beside the file by saves killed half way: an hour old, and one that may still be written.
+    const fs::path stale = dir / "real" / ".settings.xml.Ab12Cd.tmp";
+    const fs::path fresh = dir / "real" / ".settings.xml.Zz99yy.tmp";
+    const fs::path foreign = dir / "real" / ".settings.xml.backup";
+    for (const fs::path& file : {stale, fresh, foreign})
+        kiln::test::writeText(file, "partial");
+    const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), hourAgo, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, foreign.c_str(), hourAgo, 0), 0);
+
+    const P<CXmlValueStore> store = create<CXmlValueStore>(fileURI(dir / "link.xml"), kReadWrite);
+    store->setInt(str("a"), 1);
+    store->flush();
+    EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
+    EXPECT_NE(readText(real).find("a"), std::string::npos);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(foreign));
+    const P<CXmlValueStore> again = create<CXmlValueStore>(fileURI(dir / "link.xml"), IValueStore::kRead);
+    EXPECT_EQ(again->getInt(str("a"), 0), 1);
 }

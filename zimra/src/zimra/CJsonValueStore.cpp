@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string>
 #include <system_error>
 
+#include "SettingsFileSaving.h"
 #include "ValueText.h"
 #include "zimra/CConstArray.h"
 #include "zimra/CException.h"
@@ -334,10 +336,13 @@ void CJsonValueStore::save() {
         return;
     }
     // A settings file that is a link stays one: the file it points to is the one replaced.
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-        path = resolved;
-        std::free(resolved);
-    }
+    path = detail::settingsFileBehind(path);
+    // What saves killed half way left of our own temporary files goes now: eight hex digits and ".tmp".
+    detail::removeStaleTemporaries(path, [](const std::string& suffix) {
+        return suffix.size() == 12 && suffix.compare(8, 4, ".tmp") == 0 &&
+               std::all_of(suffix.begin(), suffix.begin() + 8,
+                           [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    });
     const std::string temporary = createTemporaryBeside(path, *uri);
     try {
         // The new file takes the old one's permissions, so that saving never opens up private settings.

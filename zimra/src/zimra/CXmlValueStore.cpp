@@ -6,6 +6,8 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "CXmlPrinter.h"
 #include "CXmlWhiteSpaceGuard.h"
 #include "MessageText.h"
+#include "SettingsFileSaving.h"
 #include "ValueText.h"
 #include "XmlNesting.h"
 #include "XmlParseError.h"
@@ -63,7 +66,15 @@ P<IConstEnum> enumerate(const std::vector<String>& names) {
 
 // The whole text into a temporary file beside the target, synced, then renamed over it: readers see the
 // old file or the new one, never a part.
-void replaceFile(const std::string& path, const std::string& bytes, const IURI& uri) {
+void replaceFile(const std::string& given, const std::string& bytes, const IURI& uri) {
+    // A settings file that is a link stays one: the file it points to is the one replaced.
+    const std::string path = detail::settingsFileBehind(given);
+    // What saves killed half way left of our own temporary files goes now: six random characters and ".tmp".
+    detail::removeStaleTemporaries(path, [](const std::string& suffix) {
+        return suffix.size() == 10 && suffix.compare(6, 4, ".tmp") == 0 &&
+               std::all_of(suffix.begin(), suffix.begin() + 6,
+                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    });
     const auto fail = [&](const char* what, int error) {
         throw CFileError(valuetext::fromUtf8(std::string("Could not ") + what + " the settings file '%URI%': " +
                                              std::strerror(error)),
@@ -71,8 +82,8 @@ void replaceFile(const std::string& path, const std::string& bytes, const IURI& 
     };
     const std::filesystem::path target(path);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX.tmp")).string();
+    const int fd = ::mkstemps(temporary.data(), 4);
     if (fd < 0)
         fail("write", errno);
     struct stat old {};

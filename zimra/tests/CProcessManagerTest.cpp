@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ValueStoreStandIn.h"
 #include "ManagerTestSupport.h"
 #include "zimra/CError.h"
 #include "zimra/CGlobalObjFactory.h"
@@ -65,7 +66,7 @@ std::string startedBy(const P<IProcess>& process) {
     return process ? dynamic_cast<FakeProcess*>(process.get())->by : "none";
 }
 
-class FakeStore : public CObject, public virtual IValueStore {
+class FakeStore : public valuestoretest::ValueStoreStandIn {
 public:
     FakeStore(std::string by, int32_t access) : by(std::move(by)), access(access) {}
     std::string by;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ValueStoreStandIn.h"
 #include "testsupport/RunTool.h"
 #include "testsupport/TempHome.h"
 #include "zimra/CFileNotFoundError.h"
@@ -292,7 +293,7 @@ TEST(RegistryValueStore, RemovingTakesWholeTreesAndMissingItemsRaise) {
 namespace {
 
 // Records what assignTo hands a target, one line per call, with nested stores as paths.
-class RecordingStore : public CObject, public virtual IValueStore {
+class RecordingStore : public valuestoretest::ValueStoreStandIn {
 public:
     RecordingStore(std::map<std::string, std::string>& log, std::string path) : log(log), path(std::move(path)) {}
     void setString(const String& key, const String& value) override { note(key, "string " + utf8(value)); }

@@ -124,3 +124,26 @@ TEST(StringPositions, SlicesNeverReachOutsideTheirSource) {
     EXPECT_EQ(codePoints(s->slice(2, 99)), U"cd");
     EXPECT_EQ(codePoints(s->slice(-4, 1)), U"a");
 }
+
+TEST(StringPositions, APositionWhoseOffsetDoesNotBelongToItsIndexIsTakenByItsIndex) {
+    // A caller's arithmetic can pair an index with another character's byte offset; what is found
+    // from such a position still lies inside the string, at the index's character.
+    const std::u32string text = U"a\u00e9b\u20acc\U0001F3B5d abc";
+    for (Form form : allForms()) {
+        if (!fits(form, text))
+            continue;
+        SCOPED_TRACE(formName(form));
+        const String s = make(form, text);
+        const StringPos skewed{1, s->getByteLength() - 1};
+        const StringPos found = s->find(U'c', skewed);
+        EXPECT_EQ(found.index, 4);
+        EXPECT_EQ(found.byteOffset, offsetOf(s, 4));
+        const StringPos forward = s->advance(StringPos{2, 0}, 3);
+        EXPECT_EQ(forward.index, 5);
+        EXPECT_EQ(forward.byteOffset, offsetOf(s, 5));
+        // Only (-1, -1) is the end; another offset with the index -1 does not leak out.
+        const StringPos end = s->advance(StringPos{-1, -17}, 0);
+        EXPECT_EQ(end.index, -1);
+        EXPECT_EQ(end.byteOffset, -1);
+    }
+}

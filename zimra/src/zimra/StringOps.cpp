@@ -885,6 +885,34 @@ int32_t charOffset(const Text& t, const uint8_t* d, int32_t len, int32_t n) {
 
 }  // namespace
 
+StringPos agreeingPosition(const Text& t, StringPos p) {
+    // Where every character is one unit the offset follows from the index at once.
+    int32_t width = 0;
+    switch (t.kind) {
+    case Kind::kLatin1:
+    case Kind::kCodePage:
+        width = 1;
+        break;
+    case Kind::kUtf32:
+        width = 4;
+        break;
+    case Kind::kUtf8:
+        width = int64_t(t.length) == t.byteLength ? 1 : 0;
+        break;
+    case Kind::kUtf16:
+        width = int64_t(t.length) * 2 == t.byteLength ? 2 : 0;
+        break;
+    default:
+        break;
+    }
+    if (width > 0)
+        return p.byteOffset == p.index * width ? p : StringPos{p.index, p.index * width};
+    const int32_t offset = charOffset(t, t.data, t.byteLength, p.index);
+    if (offset < 0)
+        return {t.length, t.byteLength};
+    return {p.index, offset};
+}
+
 StringPos positionOf(const Text& t, int32_t index) {
     if (index == -1)
         return kStringEnd;
@@ -900,7 +928,7 @@ StringPos positionOf(const Text& t, int32_t index) {
 
 StringPos advanceIn(const Text& t, StringPos p, int32_t count) {
     if (count == 0 && p.index == -1)
-        return p;
+        return kStringEnd;
     const StringPos at = clampPosition(t, p);
     if (count == 0)
         return at;

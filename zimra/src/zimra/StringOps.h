@@ -144,14 +144,19 @@ int32_t resolveLength(Text& t);
 // ---------------------------------------------------------------------------------------------
 // Positions
 
+// The position of p's index, when p's byte offset does not belong to it (a position made by a caller's
+// arithmetic, or taken from another string): the index counts. p lies inside the text.
+StringPos agreeingPosition(const Text& t, StringPos p);
+
 // A start made safe for the text: an index of -1 is the end, anything before the start is the
-// start and anything past the end is the end. Positions inside the text are trusted as given.
+// start and anything past the end is the end; inside the text the byte offset is made to match the
+// index, so that nothing found from it lies past the end.
 inline StringPos clampPosition(const Text& t, StringPos p) {
     if (p.index == -1 || p.index > t.length || p.byteOffset > t.byteLength)
         return {t.length, t.byteLength};
     if (p.index < 0 || p.byteOffset < 0)
         return {0, 0};
-    return p;
+    return agreeingPosition(t, p);
 }
 
 // The position of a character index, clamped into 0..length; -1 stays (-1, -1).

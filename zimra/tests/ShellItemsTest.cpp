@@ -11,6 +11,8 @@
 #include "zimra/Create.h"
 #include "zimra/CURI.h"
 #include "zimra/CURIError.h"
+#include "zimra/CURIFormatError.h"
+#include "zimra/CInvalidArgError.h"
 #include "zimra/CURITypeNotSupportedError.h"
 #include "zimra/posix/CItemIDList.h"
 #include "zimra/posix/ShellItems.h"
@@ -98,6 +100,25 @@ TEST(CItemIDList, BadShellidURIsAndListsWithoutPathAreRefused) {
         }
     }
     EXPECT_THROW(pathToIDList("relative/path"), CError);
+}
+
+TEST(CItemIDList, ItemsLongerThanTheShellLayoutHoldsAreRefused) {
+    // 65,533 bytes fill an item of the shell's layout (its 16-bit count includes the count's 2 bytes).
+    const std::string largest(CItemIDList::kLargestItem, '\x5a');
+    const P<CItemIDList> list = create<CItemIDList>(std::vector<std::string>{"/", largest});
+    const P<IURI> text = list->toURI(false);
+    EXPECT_EQ(CItemIDList::parseURI(*text)->getItems(), list->getItems());
+    const std::string tooLong = "shellid:/2f/" + std::string((CItemIDList::kLargestItem + 1) * 2, 'a');
+    try {
+        CItemIDList::parseURI(*uri(tooLong));
+        FAIL() << "an item of 65,534 bytes was read";
+    } catch (const CURIFormatError& error) {
+        EXPECT_EQ(utf8(error.getMessage()).rfind("The URI ('shellid:/2f/aaaa", 0), 0u);
+        EXPECT_NE(utf8(error.getMessage()).find("') has an invalid format."), std::string::npos);
+    }
+    EXPECT_THROW(list->append(largest + "x"), CInvalidArgError);
+    EXPECT_THROW(create<CItemIDList>(std::vector<std::string>{largest + "x"}), CInvalidArgError);
+    EXPECT_EQ(utf8(CURIFormatError(nullptr).getMessage()), "The URI has an invalid format.");
 }
 
 TEST(ShellItems, IconURIsFollowTheMimeTypeOfTheItem) {

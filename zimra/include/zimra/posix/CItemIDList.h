@@ -18,11 +18,17 @@ namespace zimra::posix {
 // "shellid:/". A URI made for a folder ends with "/".
 class CItemIDList : public CObject {
 public:
+    // The most bytes one item holds: the shell's layout counts an item's bytes and the 2-byte count in 16
+    // bits.
+    static constexpr size_t kLargestItem = 65533;
+
     CItemIDList() = default;
+    // CInvalidArgError for an item longer than kLargestItem.
     explicit CItemIDList(std::vector<std::string> items);
 
-    // CURITypeNotSupportedError for another scheme; CURIError for a path that does not begin with "/", an
-    // empty item or an item that is not hexadecimal text.
+    // CURITypeNotSupportedError for another scheme; CURIFormatError for a path that does not begin with
+    // "/", an authority, an empty item, an item that is not hexadecimal text or one longer than
+    // kLargestItem.
     static P<CItemIDList> parseURI(const IURI& uri);
     // The URI's "file" form: a "file" URI itself; for a "shellid" URI the "file" URI of its path (the
     // desktop's is the user's desktop folder), with a trailing "/" when the URI names a folder or the
@@ -35,6 +41,7 @@ public:
     P<CItemIDList> getParent() const;
     // False on the empty list.
     bool removeLast();
+    // CInvalidArgError for an item longer than kLargestItem.
     void append(const std::string& item);
 
     bool isDesktop() const { return items.empty(); }

@@ -4,7 +4,8 @@
 #include "zimra/CMemoryBlock.h"
 #include "zimra/CParseError.h"
 #include "zimra/CURI.h"
-#include "zimra/CURIError.h"
+#include "zimra/CInvalidArgError.h"
+#include "zimra/CURIFormatError.h"
 #include "zimra/CURITypeNotSupportedError.h"
 #include "zimra/Create.h"
 #include "zimra/HexText.h"
@@ -13,14 +14,13 @@
 
 namespace zimra::posix {
 
-namespace {
+namespace itemidlist {
 
-[[noreturn]] void badURI(const IURI& uri) {
-    throw CURIError(String(u"The URI '%URI%' is no valid shell item ID list."), &uri);
-}
+[[noreturn]] void badURI(const IURI& uri) { throw CURIFormatError(&uri); }
 
 std::string bytesOfHex(const std::string& hex, const IURI& uri) {
-    if (hex.empty() || hex.size() % 2 != 0 || hex.size() > 0x10000)
+    // An item of the shell's layout counts its bytes and the count itself in 16 bits.
+    if (hex.empty() || hex.size() % 2 != 0 || hex.size() / 2 > CItemIDList::kLargestItem)
         badURI(uri);
     const P<CMemoryBlock> block = create<CMemoryBlock>();
     try {
@@ -31,9 +31,17 @@ std::string bytesOfHex(const std::string& hex, const IURI& uri) {
     return std::string(reinterpret_cast<const char*>(block->getData()), static_cast<size_t>(block->getSize()));
 }
 
-}  // namespace
+}  // namespace itemidlist
 
-CItemIDList::CItemIDList(std::vector<std::string> items) : items(std::move(items)) {}
+using itemidlist::badURI;
+using itemidlist::bytesOfHex;
+
+CItemIDList::CItemIDList(std::vector<std::string> items) : items(std::move(items)) {
+    for (const std::string& item : this->items) {
+        if (item.size() > kLargestItem)
+            throw CInvalidArgError(String("item"), String("CItemIDList"));
+    }
+}
 
 P<CItemIDList> CItemIDList::parseURI(const IURI& uri) {
     if (!uri.isScheme(String("shellid")))
@@ -99,6 +107,8 @@ bool CItemIDList::removeLast() {
 }
 
 void CItemIDList::append(const std::string& item) {
+    if (item.size() > kLargestItem)
+        throw CInvalidArgError(String("item"), String("append"), this);
     items.push_back(item);
 }
 

@@ -12,7 +12,8 @@ class ITimer : public virtual IBase {
 public:
     using ElapsedHandler = std::function<void(ITimer& timer)>;
 
-    // A running timer keeps its old interval until it is stopped and started again. 1000 ms at first.
+    // A running timer keeps its old interval until it is stopped and started again. 1000 ms at first;
+    // CInvalidArgError for 0 or less.
     virtual void setInterval(int32_t milliseconds) = 0;
     virtual int32_t getInterval() = 0;
     // Like start, but the timer stops after its first tick; a timer once started so stays one-shot.

@@ -1,6 +1,8 @@
 // The timer of this platform: ticks of the event loop of the thread that started it.
 #include "zimra/posix/CTimer.h"
 
+#include "zimra/CInvalidArgError.h"
+
 namespace zimra::posix {
 
 CTimer::CTimer() : shared(std::make_shared<Shared>()) { shared->timer = this; }
@@ -13,6 +15,9 @@ CTimer::~CTimer() {
 }
 
 void CTimer::setInterval(int32_t milliseconds) {
+    // A period of nothing (or less) would tick without end.
+    if (milliseconds <= 0)
+        throw CInvalidArgError(String("timer intervals have to be >0"), String());
     std::lock_guard<std::recursive_mutex> lock(shared->mutex);
     interval = milliseconds;
 }

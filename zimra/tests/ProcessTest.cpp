@@ -298,7 +298,7 @@ TEST(CProcess, TheKeepAwakeLockEndsWithAProgramThatIsKilled) {
     const std::filesystem::path pidFile = bin / "inhibitor.pid";
     kiln::test::writeText(bin / "systemd-inhibit", "#!/bin/sh\necho $$ > \"" + pidFile.string() +
                                                        ".new\"\nmv \"" + pidFile.string() + ".new\" \"" +
-                                                       pidFile.string() + "\"\nshift 5\nexec \"$@\"\n");
+                                                       pidFile.string() + "\"\nshift 4\nexec \"$@\"\n");
     ::chmod((bin / "systemd-inhibit").c_str(), 0755);
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (bin.string() + ":" + path).c_str(), 1);

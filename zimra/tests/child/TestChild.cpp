@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,8 +104,10 @@ int connectAsStranger(const char* folder, const char* file) {
         return 7;
     const char hello[] = {1, 0, 0, 0, 'h'};
     ::send(fd, hello, sizeof hello, MSG_NOSIGNAL);
+    // The hang-up reads as the end, or as a reset when it came after our bytes arrived.
     char byte;
-    return ::recv(fd, &byte, 1, 0) == 0 ? 0 : 8;
+    const ssize_t got = ::recv(fd, &byte, 1, 0);
+    return got == 0 || (got < 0 && errno == ECONNRESET) ? 0 : 8;
 }
 
 // Asks to keep the machine awake and waits to be killed.

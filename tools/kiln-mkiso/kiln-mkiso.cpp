@@ -1,15 +1,17 @@
-// Developer entry point: writes an ISO 9660 image (with Joliet names by default) of one folder.
+// Developer entry point: writes a data-disc image (ISO 9660, Joliet, UDF) of one folder.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <variant>
 
 #include "fs/CISOFilesystem.h"
 #include "fs/FolderImport.h"
 #include "fs/IsoDefinitions.h"
 #include "vexa/CPtr.h"
 #include "vexa/CVolumeContext.h"
+#include "vexa/EngineCodes.h"
 #include "vexa/EngineRoot.h"
 #include "vexa/IDirectory.h"
 #include "vexa/IISOVolume.h"
@@ -22,8 +24,31 @@ int usage(FILE* out) {
     std::fprintf(out,
                  "usage: kiln-mkiso [--level 1|2] [--no-joliet] [--name VOLUME] FOLDER IMAGE.iso\n"
                  "Writes a data-disc image of FOLDER: ISO 9660 names of the given level\n"
-                 "(default 1) and, unless --no-joliet, Joliet long names.\n");
+                 "(default 1) and, unless --no-joliet, Joliet long names.\n"
+                 "IMAGE.iso is replaced only once the new image is complete; a device or pipe\n"
+                 "is written in place. When it lies inside FOLDER it is left out of the image.\n");
     return out == stdout ? 0 : 2;
+}
+
+std::string textOf(const vexa::CMessageParameters::Value& value) {
+    if (const auto* number = std::get_if<std::int64_t>(&value))
+        return std::to_string(*number);
+    return std::get<std::string>(value);
+}
+
+// The volume's messages in words where we know them.
+void printMessages(const vexa::CVolumeContext& context) {
+    for (const auto& message : context.messages()) {
+        const auto& p = message.parameters;
+        if (message.code == vexa::code::SourceFileUnreadable && p.count("PATH")) {
+            std::string reason = p.count("REASON") ? textOf(p.at("REASON")) : std::string();
+            if (reason.empty() && p.count("ERRNO"))
+                reason = std::strerror(static_cast<int>(std::get<std::int64_t>(p.at("ERRNO"))));
+            std::fprintf(stderr, "kiln-mkiso: cannot read '%s': %s\n", textOf(p.at("PATH")).c_str(), reason.c_str());
+        } else {
+            std::fprintf(stderr, "kiln-mkiso: %s\n", message.describe().c_str());
+        }
+    }
 }
 
 }  // namespace
@@ -74,20 +99,31 @@ int main(int argc, char** argv) {
     volume->setVolumeName(name.get());
 
     auto root = vexa::CPtr<vexa::IDirectory>::adopt(volume->rootDirectory());
-    if (const std::string failure = fs::importFolder(root.get(), folder, manager.get()); !failure.empty()) {
+    fs::ImportReport report;
+    const std::string failure = fs::importFolder(root.get(), folder, manager.get(), &report, {image});
+    for (const auto& line : report.skipped)
+        std::fprintf(stderr, "kiln-mkiso: skipped %s\n", line.c_str());
+    for (const auto& line : report.notes)
+        std::fprintf(stderr, "kiln-mkiso: note: %s\n", line.c_str());
+    if (!failure.empty()) {
         std::fprintf(stderr, "kiln-mkiso: %s\n", failure.c_str());
         return 1;
     }
     if (!volume->build(0)) {
-        std::fprintf(stderr, "kiln-mkiso: the image could not be built:\n%s", context->describeAll().c_str());
+        std::fprintf(stderr, "kiln-mkiso: the image could not be built\n");
+        printMessages(*context);
         return 1;
     }
     auto stream = vexa::CPtr<vexa::IReadStream>::adopt(volume->imageStream());
-    if (const std::string failure = vexa::writeStreamToFile(stream.get(), image); !failure.empty()) {
-        std::fprintf(stderr, "kiln-mkiso: %s\n", failure.c_str());
+    if (const std::string written = vexa::writeStreamToFile(stream.get(), image); !written.empty()) {
+        printMessages(*context);
+        struct stat target {};
+        const bool inPlace = ::stat(image.c_str(), &target) == 0 && !S_ISREG(target.st_mode);
+        std::fprintf(stderr, "kiln-mkiso: %s%s\n", written.c_str(),
+                     inPlace ? "" : "; no file was replaced or removed");
         return 1;
     }
     std::printf("kiln-mkiso: wrote %s (%llu bytes)\n", image.c_str(),
-                static_cast<unsigned long long>(std::filesystem::file_size(image)));
+                static_cast<unsigned long long>(stream->getSize()));
     return 0;
 }

@@ -36,11 +36,15 @@ public:
     const EngineTime& modified() const { return m_modified; }
     // The errno of the failure, 0 when none, ENODATA when the file ended early.
     int failureErrno() const { return m_errno; }
+    // What went wrong, in words; empty when nothing did.
+    std::string failureReason() const;
 
 private:
     CFileReadStream(std::string path, std::uint64_t size, const EngineTime& modified);
     ~CFileReadStream() override;
     void closeFile();
+    // False (and the stream failed) when the file no longer has the size it had when opened.
+    bool sizeUnchanged();
 
     std::string m_path;
     std::uint64_t m_size;
@@ -48,6 +52,7 @@ private:
     std::uint64_t m_position = 0;
     int m_fd = -1;
     int m_errno = 0;
+    std::uint64_t m_changedSize = 0;
     bool m_failed = false;
 };
 

@@ -2,6 +2,7 @@
 #include "vexa/CFileReadStream.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,11 +79,41 @@ std::uint32_t CFileReadStream::read(void* buffer, std::uint32_t length) {
         }
         done += static_cast<std::uint64_t>(got);
     }
+    // A file that grew would otherwise be cut at its old size without a word: the last bytes are
+    // held back so that the reader sees the failure.
+    if (!m_failed && m_position + done >= m_size && !sizeUnchanged())
+        return 0;
     m_position += done;
     // Images list many files; none keeps a descriptor once read through.
     if (m_position >= m_size || m_failed)
         closeFile();
     return static_cast<std::uint32_t>(done);
+}
+
+bool CFileReadStream::sizeUnchanged() {
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) {
+        m_errno = errno;
+        m_failed = true;
+    } else if (static_cast<std::uint64_t>(st.st_size) != m_size) {
+        m_changedSize = static_cast<std::uint64_t>(st.st_size);
+        m_errno = st.st_size < static_cast<off_t>(m_size) ? ENODATA : EFBIG;
+        m_failed = true;
+    }
+    if (m_failed)
+        closeFile();
+    return !m_failed;
+}
+
+std::string CFileReadStream::failureReason() const {
+    if (!m_failed)
+        return {};
+    if (m_changedSize != 0 || m_errno == EFBIG)
+        return "it changed size while the image was made (" + std::to_string(m_size) + " bytes when added, " +
+               std::to_string(m_changedSize) + " bytes now)";
+    if (m_errno == ENODATA)
+        return "it became shorter while the image was made (" + std::to_string(m_size) + " bytes when added)";
+    return std::strerror(m_errno);
 }
 
 bool CFileReadStream::readExact(void* buffer, std::uint32_t length) {
@@ -102,6 +133,7 @@ bool CFileReadStream::rewind() {
     m_position = 0;
     m_failed = false;
     m_errno = 0;
+    m_changedSize = 0;
     return true;
 }
 

@@ -203,6 +203,9 @@ void CGuardedStream::reportFailure(std::uint64_t position) {
         if (auto* file = query<CFileReadStream>(m_file.get(), CFileReadStream::kPrivateId)) {
             parameters->setText("PATH", file->path().c_str(), 1);
             parameters->set("ERRNO", file->failureErrno(), 1);
+            const std::string reason = file->failureReason();
+            if (!reason.empty())
+                parameters->setText("REASON", reason.c_str(), 1);
             file->Release();
         }
     }

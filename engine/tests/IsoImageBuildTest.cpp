@@ -570,11 +570,3 @@ TEST(IsoImageBuild, AFileThatShrinksMakesTheImageFailNamingIt) {
     ASSERT_TRUE(engine.context->hasCode(vexa::code::SourceFileUnreadable)) << engine.context->describeAll();
     EXPECT_NE(engine.context->describeAll().find("victim.bin"), std::string::npos);
 }
-
-TEST(IsoImageBuild, UdfIsRefusedWithAClearMessageUntilItIsBuilt) {
-    Engine engine(fs::option::IsoLevel1 | fs::option::Udf102);
-    auto volume = engine.createVolume();
-    EXPECT_FALSE(volume->build(0));
-    EXPECT_TRUE(engine.context->hasCode(fs::msgcode::UdfNotAvailable));
-    EXPECT_FALSE(volume->isSealed());
-}

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include <map>
 #include <set>
 
@@ -56,6 +59,17 @@ struct Case {
     std::vector<std::string> expected;  // the converted name of each
 };
 
+// Printed by its description: the default would print the object's bytes, pointers included,
+// and those become part of the registered test names.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p)
+        name.push_back(std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
+    return name;
+}
+
 class NameConverterCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(NameConverterCases, ConvertsToTheExpectedUniqueNames) {
@@ -104,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"restricted joliet maps them", Space::JolietRestricted, 0, {"a<b>.txt"}, {"a_b_.txt;1"}},
         Case{"joliet label cut to 16", Space::Joliet, 2, {"ABCDEFGHIJKLMNOPQRST"}, {"ABCDEFGHIJKLMNOP"}},
         Case{"udf keeps long names", Space::Udf, 0, {kForty + kForty + ".txt"}, {kForty + kForty + ".txt;1"}},
-        Case{"null converter", Space::Null, 0, {"anything.txt", "else"}, {"DUMMY123", "DUMMY123"}}));
+        Case{"null converter", Space::Null, 0, {"anything.txt", "else"}, {"DUMMY123", "DUMMY123"}}),
+    caseName);
 
 // A folder of names that all shape alike: the numbers grow into the name part as they need room.
 TEST(NameConverter, NumbersAThousandAlikeNamesUniquely) {

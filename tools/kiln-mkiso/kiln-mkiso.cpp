@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <variant>
 
@@ -22,9 +23,14 @@ namespace {
 
 int usage(FILE* out) {
     std::fprintf(out,
-                 "usage: kiln-mkiso [--level 1|2] [--no-joliet] [--name VOLUME] FOLDER IMAGE.iso\n"
+                 "usage: kiln-mkiso [--level 1|2] [--no-joliet] [--udf REVISION] [--udf-only]\n"
+                 "                  [--name VOLUME] FOLDER IMAGE.iso\n"
                  "Writes a data-disc image of FOLDER: ISO 9660 names of the given level\n"
                  "(default 1) and, unless --no-joliet, Joliet long names.\n"
+                 "  --udf REVISION  also a UDF file system over the same data (a bridge image);\n"
+                 "                  REVISION is 1.02, 1.50, 2.00, 2.01, 2.50 or 2.60\n"
+                 "  --udf-only      UDF alone, without ISO 9660 and Joliet trees (revision 2.01\n"
+                 "                  unless --udf gives another)\n"
                  "IMAGE.iso is replaced only once the new image is complete; a device or pipe\n"
                  "is written in place. When it lies inside FOLDER it is left out of the image.\n");
     return out == stdout ? 0 : 2;
@@ -56,6 +62,8 @@ void printMessages(const vexa::CVolumeContext& context) {
 int main(int argc, char** argv) {
     std::uint32_t options = fs::option::Joliet;
     std::uint32_t level = fs::option::IsoLevel1;
+    std::uint32_t udf = 0;
+    bool udfOnly = false;
     std::string volumeName;
     int i = 1;
     for (; i < argc && argv[i][0] == '-'; ++i) {
@@ -69,6 +77,21 @@ int main(int argc, char** argv) {
             if (value != "1" && value != "2")
                 return usage(stderr);
             level = value == "1" ? fs::option::IsoLevel1 : fs::option::IsoLevel2;
+        } else if (arg == "--udf" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            static const std::pair<const char*, std::uint32_t> kRevisions[] = {
+                {"1.02", fs::option::Udf102}, {"1.50", fs::option::Udf150}, {"2.00", fs::option::Udf200},
+                {"2.01", fs::option::Udf201}, {"2.50", fs::option::Udf250}, {"2.60", fs::option::Udf260}};
+            udf = 0;
+            for (const auto& [text, bit] : kRevisions)
+                if (value == text)
+                    udf = bit;
+            if (!udf) {
+                std::fprintf(stderr, "kiln-mkiso: unknown UDF revision '%s'\n", value.c_str());
+                return usage(stderr);
+            }
+        } else if (arg == "--udf-only") {
+            udfOnly = true;
         } else if (arg == "--name" && i + 1 < argc) {
             volumeName = argv[++i];
         } else {
@@ -87,6 +110,12 @@ int main(int argc, char** argv) {
     }
     if (volumeName.empty())
         volumeName = std::filesystem::absolute(folder).lexically_normal().filename().string();
+    if (udfOnly) {
+        options = udf ? udf : fs::option::Udf201;
+        level = 0;
+    } else {
+        options |= udf;
+    }
 
     auto manager = vexa::CPtr<vexa::IEngineManager>::adopt(vexa::globalEngineManager());
     auto context = vexa::CPtr<vexa::CVolumeContext>::adopt(vexa::CVolumeContext::create());

@@ -1,4 +1,4 @@
-// Base of the library's own exception tree: the type alone says what failed.
+// Base of the library's own exception tree: the type says what failed, an optional fixed text why.
 #pragma once
 
 namespace fs {
@@ -7,9 +7,16 @@ namespace fs {
 class CException {
 public:
     CException() = default;
+    // `reason` must be a text that lives for the whole run (a literal).
+    explicit CException(const char* reason) : m_reason(reason) {}
     CException(const CException&) = default;
     CException& operator=(const CException&) = default;
     virtual ~CException() = default;
+    // For messages and logs only; empty when the thrower said nothing more.
+    const char* reason() const { return m_reason ? m_reason : ""; }
+
+private:
+    const char* m_reason = nullptr;
 };
 
 }  // namespace fs

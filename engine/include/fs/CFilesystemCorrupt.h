@@ -5,6 +5,9 @@
 
 namespace fs {
 
-class CFilesystemCorrupt : public CException {};
+class CFilesystemCorrupt : public CException {
+public:
+    using CException::CException;
+};
 
 }  // namespace fs

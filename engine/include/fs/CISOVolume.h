@@ -16,6 +16,7 @@
 
 namespace fs {
 
+class CException;
 class CISODirectory;
 class CISOFile;
 class CISOFilesystem;
@@ -153,6 +154,8 @@ private:
     bool placeUdfRecognitionSequence(std::int32_t& block);
     bool udfFirstPass();
     bool udfSecondPass();
+    void markIsoPlacements();
+    void reportUdfFailure(const CException& failure);
     static vexa::IReadStream* xaFiller(void* context, std::uint64_t offset, std::uint64_t length,
                                        std::int32_t blockSize, vexa::IVolumeContext* volumeContext);
 

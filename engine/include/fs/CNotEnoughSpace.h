@@ -5,6 +5,9 @@
 
 namespace fs {
 
-class CNotEnoughSpace : public CException {};
+class CNotEnoughSpace : public CException {
+public:
+    using CException::CException;
+};
 
 }  // namespace fs

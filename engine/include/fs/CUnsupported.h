@@ -5,6 +5,9 @@
 
 namespace fs {
 
-class CUnsupported : public CException {};
+class CUnsupported : public CException {
+public:
+    using CException::CException;
+};
 
 }  // namespace fs

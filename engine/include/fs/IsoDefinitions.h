@@ -62,8 +62,10 @@ inline constexpr std::int32_t UnreadableDirectory = -122;
 inline constexpr std::int32_t ExtentOutsideImage = -123;
 inline constexpr std::int32_t DirectoryLoop = -124;
 inline constexpr std::int32_t BadDirectoryRecord = -125;
-// Building: a UDF file system was asked for, which this library does not build yet.
+// Building: a UDF file system was asked for but not available (no longer reported: UDF is built).
 inline constexpr std::int32_t UdfNotAvailable = -126;
+// Building: the UDF side of the image could not be made ("REASON").
+inline constexpr std::int32_t UdfBuildFailed = -127;
 }  // namespace msgcode
 
 inline constexpr std::int32_t kBlockSize = 2048;

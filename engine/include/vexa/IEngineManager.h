@@ -1,6 +1,7 @@
 // The disc engine's manager: strings, the streams the file systems assemble images from, buffers.
 #pragma once
 
+#include "vexa/IBlockReadStream.h"
 #include "vexa/IBuffer.h"
 #include "vexa/IReadStream.h"
 #include "vexa/IString.h"
@@ -43,6 +44,9 @@ struct IEngineManager : virtual IInterface {
     virtual IReadStream* createDeferredStream(DeferredProducer producer, DeferredRelease release, void* context,
                                               std::uint64_t declaredSize, std::int32_t reservedA,
                                               std::int32_t reservedB) = 0;
+    // The blocks of `blocks` as bytes, read `bufferBlocks` blocks at a time; takes its own reference.
+    virtual IReadStream* createBlockStreamReader(IBlockReadStream* blocks, std::int32_t bufferBlocks,
+                                                 IVolumeContext* context) = 0;
     // A zeroed counted buffer of `size` bytes.
     virtual IBuffer* allocateBuffer(std::uint64_t size) = 0;
 

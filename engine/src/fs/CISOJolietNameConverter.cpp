@@ -15,8 +15,7 @@ constexpr Joliet::Limits kJoliet{60, 64, 64, 16, 62, true, true};
 std::u16string_view sourceText(vexa::IString* name) {
     if (!name)
         return {};
-    std::u16string_view text(name->text16());
-    return text.substr(0, std::min<std::size_t>(text.size(), Joliet::kSourceLimit));
+    return namerules::cut(std::u16string_view(name->text16()), Joliet::kSourceLimit);
 }
 
 void writeBigEndian(const std::u16string& text, void* output) {

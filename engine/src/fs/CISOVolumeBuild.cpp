@@ -9,6 +9,8 @@
 #include "fs/CXADirectory.h"
 #include "fs/CXAReadStream.h"
 #include "CImageHolder.h"
+#include "fs/CLayoutRegion.h"
+#include "fs/udf/CVolume.h"
 #include "vexa/BootCatalog.h"
 #include "vexa/DvdFileName.h"
 #include "vexa/LastError.h"
@@ -357,9 +359,8 @@ bool CISOVolume::build(std::uint32_t buildOptions) {
                                                                            factory.get(), m_joliet.get(), 0));
     }
     if (udf) {
-        // The UDF structures of a bridge image are not built by this library yet.
-        report(msgcode::UdfNotAvailable);
-        return fail();
+        m_parts->udfRoot = std::make_unique<CLayoutRegion>("ROOT", m_allocator->blockSize());
+        m_parts->udfBuilder = std::make_unique<udf::CVolume>();
     }
 
     collectDirectories();

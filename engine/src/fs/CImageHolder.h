@@ -2,15 +2,21 @@
 #pragma once
 
 #include "fs/CISODirectoryHierachy.h"
+#include "fs/CLayoutRegion.h"
+#include "fs/udf/CVolume.h"
 #include "vexa/CInterface_Impl.h"
 
 namespace fs {
 
 // What an image reads from besides the streams it was assembled of: the directory hierarchies,
-// whose record tables write directory data on demand, and the descriptor buffers.
+// whose record tables write directory data on demand, the descriptor buffers, and the UDF side's
+// block map and builder, whose blocks the UDF structures are read from.
 struct CISOVolume::BuildParts {
     std::vector<std::unique_ptr<CISODirectoryHierachy>> hierarchies;
     std::vector<std::shared_ptr<const void>> buffers;
+    // The builder goes before the region its nodes point into.
+    std::unique_ptr<CLayoutRegion> udfRoot;
+    std::unique_ptr<udf::CVolume> udfBuilder;
 };
 
 class CISOVolume::CImageHolder final : public vexa::CInterface_Impl<vexa::IReadStream, vexa::iid::ReadStream> {

@@ -39,10 +39,25 @@ bool equalsNoCase(std::basic_string_view<C> a, const char* b) {
 }
 
 template <class C>
+bool isHighSurrogate(C c) {
+    return sizeof(C) == 2 && c >= 0xD800 && c <= 0xDBFF;
+}
+
+template <class C>
+bool isLowSurrogate(C c) {
+    return sizeof(C) == 2 && c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// At most `limit` units, never ending inside a surrogate pair: other readers cannot convert half
+// a character.
+template <class C>
 std::basic_string_view<C> cut(std::basic_string_view<C> text, std::int64_t limit) {
     if (limit < 0)
         limit = 0;
-    return text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(limit)));
+    std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(limit));
+    if (n > 0 && n < text.size() && isHighSurrogate(text[n - 1]) && isLowSurrogate(text[n]))
+        --n;
+    return text.substr(0, n);
 }
 
 template <class C>
@@ -129,6 +144,9 @@ bool growPlaceholders(std::basic_string<C>& part, std::int64_t limit) {
     }
     for (std::size_t i = part.size(); i-- > 0;) {
         if (part[i] != kPlaceholder<C>) {
+            // A digit takes the place of a whole character, both halves of a pair.
+            if (i > 0 && isLowSurrogate(part[i]) && isHighSurrogate(part[i - 1]))
+                part.erase(--i, 1);
             part[i] = kPlaceholder<C>;
             return true;
         }

@@ -321,3 +321,72 @@ bool CDeferredStream::rewind() {
 }
 
 }  // namespace vexa
+
+namespace vexa {
+
+// ---- bytes of a block read stream ----
+
+CBlockStreamReader::CBlockStreamReader(IBlockReadStream* blocks, std::int32_t bufferBlocks)
+    : m_blocks(CPtr<IBlockReadStream>::retain(blocks)),
+      m_blockSize(static_cast<std::uint64_t>(std::max<std::int64_t>(blocks->getBlockSize(), 1))),
+      m_size(blocks->getSize()),
+      m_bufferBlocks(std::max<std::int32_t>(bufferBlocks, 1)) {}
+
+// Loads the blocks around the position; the block stream is only moved back by rewinding.
+bool CBlockStreamReader::fill() {
+    const std::int64_t wanted = static_cast<std::int64_t>(m_position / m_blockSize);
+    const std::int64_t at = m_blocks->getPosition();
+    if (wanted < at) {
+        if (!m_blocks->rewind())
+            return false;
+    }
+    const std::int64_t ahead = wanted - m_blocks->getPosition();
+    if (ahead > 0 && !m_blocks->skipBlocks(ahead))
+        return false;
+    const std::int64_t left = static_cast<std::int64_t>((m_size + m_blockSize - 1) / m_blockSize) - wanted;
+    const std::int64_t count = std::min(m_bufferBlocks, left);
+    if (count <= 0)
+        return false;
+    m_buffer.resize(static_cast<std::size_t>(count) * m_blockSize);
+    const std::uint64_t got = m_blocks->readBlocks(m_buffer.data(), count);
+    if (got == 0)
+        return false;
+    m_bufferStart = static_cast<std::uint64_t>(wanted) * m_blockSize;
+    m_bufferLength = std::min<std::uint64_t>(got, m_buffer.size());
+    return true;
+}
+
+std::uint32_t CBlockStreamReader::read(void* buffer, std::uint32_t length) {
+    auto* out = static_cast<unsigned char*>(buffer);
+    std::uint64_t want = std::min<std::uint64_t>(length, m_size - std::min(m_size, m_position));
+    std::uint64_t done = 0;
+    while (done < want && !m_failed) {
+        if (m_position < m_bufferStart || m_position >= m_bufferStart + m_bufferLength) {
+            if (!fill()) {
+                m_failed = true;
+                break;
+            }
+        }
+        const std::uint64_t offset = m_position - m_bufferStart;
+        const std::uint64_t n = std::min(want - done, m_bufferLength - offset);
+        std::memcpy(out + done, m_buffer.data() + offset, static_cast<std::size_t>(n));
+        done += n;
+        m_position += n;
+    }
+    return static_cast<std::uint32_t>(done);
+}
+
+bool CBlockStreamReader::skip(std::uint64_t length) {
+    if (length > m_size - m_position)
+        return false;
+    m_position += length;
+    return true;
+}
+
+bool CBlockStreamReader::rewind() {
+    m_position = 0;
+    m_failed = false;
+    return true;
+}
+
+}  // namespace vexa

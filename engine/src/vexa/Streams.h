@@ -142,4 +142,29 @@ private:
     bool m_failed = false;
 };
 
+// The bytes of a block read stream, fetched a few blocks at a time.
+class CBlockStreamReader final : public CReadStreamBase {
+public:
+    CBlockStreamReader(IBlockReadStream* blocks, std::int32_t bufferBlocks);
+    std::uint32_t read(void* buffer, std::uint32_t length) override;
+    bool hasFailed() override { return m_failed; }
+    std::uint64_t getPosition() override { return m_position; }
+    bool skip(std::uint64_t length) override;
+    std::uint64_t getSize() override { return m_size; }
+    bool rewind() override;
+
+private:
+    bool fill();
+
+    CPtr<IBlockReadStream> m_blocks;
+    std::uint64_t m_blockSize;
+    std::uint64_t m_size;
+    std::int64_t m_bufferBlocks;
+    std::vector<unsigned char> m_buffer;
+    std::uint64_t m_bufferStart = 0;  // byte offset of the buffer's first byte
+    std::uint64_t m_bufferLength = 0;
+    std::uint64_t m_position = 0;
+    bool m_failed = false;
+};
+
 }  // namespace vexa

@@ -206,3 +206,38 @@ TEST(ImageWriter, NamesAFileThatGrewOrVanishedAndTheReason) {
         EXPECT_NE(messages.find(c.reason), std::string::npos) << messages;
     }
 }
+
+TEST(KilnMkiso, BuildsUdfOnlyAndBridgeImagesOfAChosenRevision) {
+    KILN_REQUIRE_TOOL("udfinfo");
+    KILN_REQUIRE_TOOL("isoinfo");
+    auto help = runTool({kTool.string(), "--help"});
+    ASSERT_TRUE(help.ok());
+    EXPECT_NE(help.out.find("--udf REVISION"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--udf-only"), std::string::npos) << help.out;
+
+    const fsys::path tree = kiln::test::makeTempDir("tree");
+    writePatternFile(tree / "data.bin", 5000, 1);
+    const fsys::path dir = kiln::test::makeTempDir("out");
+    struct Case {
+        std::vector<std::string> options;
+        const char* writeRevision;
+        bool isoTree;
+    } cases[] = {{{"--udf", "2.50"}, "2.50", true}, {{"--udf-only"}, "2.01", false}, {{"--udf-only", "--udf", "1.02"}, "1.02", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writeRevision);
+        std::vector<std::string> argv{kTool.string()};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        argv.push_back(tree.string());
+        argv.push_back((dir / "disc.iso").string());
+        auto run = runTool(argv);
+        ASSERT_TRUE(run.ok()) << run.err;
+        auto info = runTool({"udfinfo", (dir / "disc.iso").string()});
+        ASSERT_TRUE(info.ok()) << info.err;
+        EXPECT_NE(info.out.find(std::string("udfwriterev=") + c.writeRevision), std::string::npos) << info.out;
+        auto iso = runTool({"isoinfo", "-d", "-i", (dir / "disc.iso").string()});
+        EXPECT_EQ(iso.ok(), c.isoTree) << iso.out << iso.err;
+    }
+    auto wrong = runTool({kTool.string(), "--udf", "3.00", tree.string(), (dir / "x.iso").string()});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.err.find("unknown UDF revision '3.00'"), std::string::npos) << wrong.err;
+}

@@ -5,10 +5,6 @@
 
 namespace vexa {
 
-namespace iid {
-inline constexpr InterfaceId BlockReadStream = 26;
-}
-
 struct IBlockReadStream : virtual IInterface {
     // Reserved by the engine.
     virtual std::int32_t reservedQuery(std::int32_t argument) = 0;

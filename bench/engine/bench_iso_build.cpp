@@ -1,6 +1,6 @@
-// Building ISO 9660 + Joliet images of two generated trees with our library, genisoimage and xorriso:
-// wall time and peak memory of each, every build in a process of its own. The trees are written
-// just before, so every build finds them in the page cache.
+// Building ISO 9660 + Joliet images (and ISO/UDF bridge images) of generated trees with our library,
+// genisoimage and xorriso: wall time and peak memory of each, every build in a process of its own.
+// The trees are written just before, so every build finds them in the page cache.
 #include "fs/CISOFilesystem.h"
 #include "fs/FolderImport.h"
 #include "fs/IsoDefinitions.h"
@@ -37,11 +37,11 @@ namespace fsys = std::filesystem;
 
 // ---- our build, run as a child process of this program ----
 
-int buildWithKiln(const std::string& tree, const std::string& image) {
+int buildWithKiln(const std::string& tree, const std::string& image, bool udf) {
     auto manager = vexa::CPtr<vexa::IEngineManager>::adopt(vexa::globalEngineManager());
     auto context = vexa::CPtr<vexa::CVolumeContext>::adopt(vexa::CVolumeContext::create());
-    auto filesystem = vexa::CPtr<fs::CISOFilesystem>::adopt(
-        fs::CISOFilesystem::create(manager.get(), fs::option::IsoLevel1 | fs::option::Joliet));
+    const std::uint32_t options = fs::option::IsoLevel1 | fs::option::Joliet | (udf ? fs::option::Udf102 : 0);
+    auto filesystem = vexa::CPtr<fs::CISOFilesystem>::adopt(fs::CISOFilesystem::create(manager.get(), options));
     auto volume = vexa::CPtr<vexa::IISOVolume>::adopt(filesystem->createVolume(context.get()));
     auto root = vexa::CPtr<vexa::IDirectory>::adopt(volume->rootDirectory());
     if (const std::string failure = fs::importFolder(root.get(), tree, manager.get()); !failure.empty()) {
@@ -65,8 +65,9 @@ int buildWithKiln(const std::string& tree, const std::string& image) {
 
 struct Trees {
     fsys::path root;
-    fsys::path small;  // 100,000 files of 100 bytes to 4 KiB in 100 folders
-    fsys::path large;  // 2 GiB in files of 10 MiB
+    fsys::path small;    // 100,000 files of 100 bytes to 4 KiB in 100 folders
+    fsys::path large;    // 2 GiB in files of 10 MiB
+    fsys::path folders;  // 70,000 folders, 70 with 1,000 below each, a small file in every tenth
 };
 
 void writeFile(const fsys::path& path, const std::vector<char>& data, std::size_t size) {
@@ -89,6 +90,14 @@ void generate(const Trees& made) {
         for (int f = 0; f < 1000; ++f)
             writeFile(folder / ("small file " + std::to_string(f) + ".dat"), data, 100 + rng() % 4000);
     }
+    for (int d = 0; d < 70; ++d) {
+        for (int e = 0; e < 1000; ++e) {
+            const fsys::path folder = made.folders / ("group " + std::to_string(d)) / ("folder " + std::to_string(e));
+            fsys::create_directories(folder);
+            if (e % 10 == 0)
+                writeFile(folder / "note.txt", data, 100);
+        }
+    }
     fsys::create_directories(made.large);
     for (int f = 0; f < 205; ++f) {
         data[static_cast<std::size_t>(f)] ^= 1;  // every file its own content
@@ -109,6 +118,7 @@ const Trees& trees() {
         made.root = pattern;
         made.small = made.root / "small";
         made.large = made.root / "large";
+        made.folders = made.root / "folders";
         const pid_t pid = fork();
         if (pid == 0) {
             generate(made);
@@ -166,23 +176,28 @@ Run runBuild(std::vector<std::string> argv, const fsys::path& image) {
     return run;
 }
 
-enum class Tool { Kiln, Genisoimage, Xorriso };
+enum class Tool { Kiln, KilnUdf, Genisoimage, GenisoimageUdf, Xorriso };
+enum class Tree { Small, Large, Folders };
 
 std::vector<std::string> commandFor(Tool tool, const fsys::path& tree, const fsys::path& image) {
     switch (tool) {
     case Tool::Kiln:
         return {fsys::read_symlink("/proc/self/exe").string(), "--kiln-build", tree.string(), image.string()};
+    case Tool::KilnUdf:
+        return {fsys::read_symlink("/proc/self/exe").string(), "--kiln-build-udf", tree.string(), image.string()};
     case Tool::Genisoimage:
         return {"genisoimage", "-quiet", "-J", "-o", image.string(), tree.string()};
+    case Tool::GenisoimageUdf:
+        return {"genisoimage", "-quiet", "-J", "-udf", "-o", image.string(), tree.string()};
     case Tool::Xorriso:
         return {"xorriso", "-as", "mkisofs", "-quiet", "--norock", "-J", "-o", image.string(), tree.string()};
     }
     return {};
 }
 
-void BM_BuildImage(benchmark::State& state, Tool tool, bool large) {
+void BM_BuildImage(benchmark::State& state, Tool tool, Tree which) {
     const Trees& t = trees();
-    const fsys::path tree = large ? t.large : t.small;
+    const fsys::path tree = which == Tree::Large ? t.large : which == Tree::Folders ? t.folders : t.small;
     const fsys::path image = t.root / "image.iso";
     for (auto _ : state) {
         const Run run = runBuild(commandFor(tool, tree, image), image);
@@ -198,16 +213,26 @@ void BM_BuildImage(benchmark::State& state, Tool tool, bool large) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_BuildImage, small_files_kiln, Tool::Kiln, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BuildImage, small_files_genisoimage, Tool::Genisoimage, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BuildImage, small_files_xorriso, Tool::Xorriso, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BuildImage, large_files_kiln, Tool::Kiln, true)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BuildImage, large_files_genisoimage, Tool::Genisoimage, true)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BuildImage, large_files_xorriso, Tool::Xorriso, true)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// Each case next to its peers, so that they run one after the other under the same load.
+BENCHMARK_CAPTURE(BM_BuildImage, small_files_kiln, Tool::Kiln, Tree::Small)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildImage, small_files_genisoimage, Tool::Genisoimage, Tree::Small)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildImage, small_files_xorriso, Tool::Xorriso, Tree::Small)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildImage, small_files_udf_bridge_kiln, Tool::KilnUdf, Tree::Small)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildImage, small_files_udf_bridge_genisoimage, Tool::GenisoimageUdf, Tree::Small)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildImage, large_files_kiln, Tool::Kiln, Tree::Large)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildImage, large_files_genisoimage, Tool::Genisoimage, Tree::Large)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildImage, large_files_xorriso, Tool::Xorriso, Tree::Large)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildImage, folders_70000_kiln, Tool::Kiln, Tree::Folders)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildImage, folders_70000_genisoimage, Tool::Genisoimage, Tree::Folders)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildImage, folders_70000_xorriso, Tool::Xorriso, Tree::Folders)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildImage, folders_70000_udf_bridge_kiln, Tool::KilnUdf, Tree::Folders)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildImage, folders_70000_udf_bridge_genisoimage, Tool::GenisoimageUdf, Tree::Folders)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--kiln-build") == 0)
-        return buildWithKiln(argv[2], argv[3]);
+        return buildWithKiln(argv[2], argv[3], false);
+    if (argc == 4 && std::strcmp(argv[1], "--kiln-build-udf") == 0)
+        return buildWithKiln(argv[2], argv[3], true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,6 +1,8 @@
 // Images built from real trees, checked by independent tools: isoinfo, xorriso, osirrox, iso-info.
 #include "IsoTestSupport.h"
 
+#include "testsupport/Fixtures.h"
+
 #include "fs/CISODirectory.h"
 #include "fs/CISOFile.h"
 #include "fs/IsoRecords.h"
@@ -393,6 +395,49 @@ TEST(IsoImageBuild, CdXaImagesCarryModeTwoSectorsAndXaAttributes) {
     EXPECT_NE(line.find("5000)"), std::string::npos) << line;  // its form 2 sectors hold 6972 bytes
 }
 
+namespace {
+// A stream of zeros in which each marker offset holds its own value as 8 little-endian bytes, so
+// that a byte read from the wrong place of a file shows which place it came from.
+class MarkerStream final : public vexa::CInterface_Impl<vexa::IReadStream, vexa::iid::ReadStream> {
+public:
+    MarkerStream(std::uint64_t size, std::vector<std::uint64_t> markers) : m_size(size), m_markers(std::move(markers)) {}
+    std::uint32_t read(void* buffer, std::uint32_t length) override {
+        const std::uint64_t n = std::min<std::uint64_t>(length, m_size - m_position);
+        auto* out = static_cast<unsigned char*>(buffer);
+        std::memset(out, 0, static_cast<std::size_t>(n));
+        for (std::uint64_t marker : m_markers)
+            for (int i = 0; i < 8; ++i)
+                if (marker + i >= m_position && marker + i < m_position + n)
+                    out[marker + i - m_position] = static_cast<unsigned char>(marker >> (8 * i));
+        m_position += n;
+        return static_cast<std::uint32_t>(n);
+    }
+    std::uint32_t read2(void* buffer, std::uint32_t length) override { return read(buffer, length); }
+    bool isAtEnd() override { return m_position >= m_size; }
+    bool hasFailed() override { return false; }
+    std::uint64_t getPosition() override { return m_position; }
+    std::int64_t reserved1(std::int64_t) override { return 0; }
+    bool readExact(void* buffer, std::uint32_t length) override { return read(buffer, length) == length; }
+    bool skip(std::uint64_t length) override {
+        if (length > m_size - m_position)
+            return false;
+        m_position += length;
+        return true;
+    }
+    std::uint64_t getSize() override { return m_size; }
+    bool rewind() override {
+        m_position = 0;
+        return true;
+    }
+    std::int64_t reserved2(std::int64_t) override { return 0; }
+
+private:
+    std::uint64_t m_size;
+    std::vector<std::uint64_t> m_markers;
+    std::uint64_t m_position = 0;
+};
+}  // namespace
+
 TEST(IsoImageBuild, FilesOfFourGibibytesGetMultiExtentRecords) {
     KILN_REQUIRE_TOOL("xorriso");
     KILN_REQUIRE_TOOL("isoinfo");
@@ -400,8 +445,11 @@ TEST(IsoImageBuild, FilesOfFourGibibytesGetMultiExtentRecords) {
     auto volume = engine.createVolume();
     auto root = vexa::CPtr<vexa::IDirectory>::adopt(volume->rootDirectory());
     const std::uint64_t big = (std::uint64_t{1} << 32) + 12345;
-    auto zeros = vexa::CPtr<vexa::IReadStream>::adopt(engine.manager->createZeroStream(big, nullptr));
-    vexa::CPtr<vexa::IFile>::adopt(root->addFile(engine.string("big.bin").get(), zeros.get()));
+    // Markers at the start, at both sides of the first extent's end, and at the very end.
+    const std::uint64_t extentEnd = fs::kMaxExtentBytes;
+    const std::vector<std::uint64_t> markers = {0, 2048, extentEnd - 8, extentEnd, extentEnd + 2048, big - 8};
+    auto content = vexa::CPtr<vexa::IReadStream>::adopt(new MarkerStream(big, markers));
+    vexa::CPtr<vexa::IFile>::adopt(root->addFile(engine.string("big.bin").get(), content.get()));
     vexa::CPtr<vexa::IFile>::adopt(root->addFile(engine.string("after.txt").get(), memoryStream(engine.manager.get(), "after").get()));
     ASSERT_TRUE(volume->build(0));
     auto stream = vexa::CPtr<vexa::IReadStream>::adopt(volume->imageStream());
@@ -415,6 +463,20 @@ TEST(IsoImageBuild, FilesOfFourGibibytesGetMultiExtentRecords) {
     ASSERT_TRUE(extents.ok()) << extents.err;
     EXPECT_NE(extents.out.find("File data lba:  0 ,"), std::string::npos) << extents.out;
     EXPECT_NE(extents.out.find("File data lba:  1 ,"), std::string::npos) << extents.out;
+    // Each marker is where it belongs, as xorriso reads the file across its extents.
+    const fsys::path cut = kiln::test::makeTempDir("cut") / "piece";
+    for (std::uint64_t marker : markers) {
+        fsys::remove(cut);
+        auto piece = runTool({"xorriso", "-osirrox", "on", "-indev", image.string(), "-extract_cut", "/big.bin",
+                              std::to_string(marker), "8", cut.string()});
+        ASSERT_TRUE(piece.ok()) << piece.err;
+        const auto bytes = kiln::test::readFile(cut);
+        ASSERT_EQ(bytes.size(), 8u);
+        std::uint64_t value = 0;
+        for (int i = 7; i >= 0; --i)
+            value = (value << 8) | bytes[static_cast<std::size_t>(i)];
+        EXPECT_EQ(value, marker);
+    }
 
     // Our reader sees one file of the full size with its content after it intact.
     auto opened = engine.openImage(image);

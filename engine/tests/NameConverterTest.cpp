@@ -89,6 +89,7 @@ std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(tex
 std::vector<std::string> repeat(const std::string& name, int n) { return std::vector<std::string>(n, name); }
 
 const std::string kForty = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+const std::string kDisc = "\xf0\x9f\x93\x80";  // U+1F4C0, a surrogate pair in UTF-16
 
 INSTANTIATE_TEST_SUITE_P(
     Spaces, NameConverterCases,
@@ -118,8 +119,36 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"restricted joliet maps them", Space::JolietRestricted, 0, {"a<b>.txt"}, {"a_b_.txt;1"}},
         Case{"joliet label cut to 16", Space::Joliet, 2, {"ABCDEFGHIJKLMNOPQRST"}, {"ABCDEFGHIJKLMNOP"}},
         Case{"udf keeps long names", Space::Udf, 0, {kForty + kForty + ".txt"}, {kForty + kForty + ".txt;1"}},
-        Case{"null converter", Space::Null, 0, {"anything.txt", "else"}, {"DUMMY123", "DUMMY123"}}),
+        Case{"null converter", Space::Null, 0, {"anything.txt", "else"}, {"DUMMY123", "DUMMY123"}},
+        // Characters beyond the basic plane stay surrogate pairs and are never cut in half.
+        Case{"joliet keeps pairs that fit", Space::Joliet, 0, {kDisc + ".txt"}, {kDisc + ".txt;1"}},
+        Case{"joliet file cut before a pair", Space::Joliet, 0, {std::string(59, 'a') + kDisc + ".txt"},
+             {std::string(59, 'a') + ".txt;1"}},
+        Case{"joliet folder cut before a pair", Space::Joliet, 1, {std::string(63, 'b') + kDisc},
+             {std::string(63, 'b')}},
+        Case{"joliet label cut before a pair", Space::Joliet, 2, {std::string(15, 'c') + kDisc},
+             {std::string(15, 'c')}}),
     caseName);
+
+// A number takes the place of a whole pair, never of half of one.
+TEST(NameConverter, NumbersReplacePairsWhole) {
+    Engine engine(fs::option::IsoLevel1);
+    auto converter = makeConverter(engine, Space::Joliet);
+    const std::string name = std::string(58, 'a') + kDisc + ".txt";
+    std::set<std::string> seen;
+    for (int i = 0; i < 12; ++i) {
+        auto text = engine.string(name);
+        const std::string converted = convert(converter.get(), Space::Joliet, text.get(), 100 + i, 0);
+        EXPECT_TRUE(seen.insert(converted).second) << converted;
+        const std::u16string wide = vexa::text::fromUtf8(converted);
+        EXPECT_EQ(vexa::text::toUtf8(wide), converted);  // valid UTF-16 all through
+        for (std::size_t k = 0; k < wide.size(); ++k) {
+            if (wide[k] >= 0xD800 && wide[k] <= 0xDBFF) {
+                EXPECT_TRUE(k + 1 < wide.size() && wide[k + 1] >= 0xDC00 && wide[k + 1] <= 0xDFFF) << converted;
+            }
+        }
+    }
+}
 
 // A folder of names that all shape alike: the numbers grow into the name part as they need room.
 TEST(NameConverter, NumbersAThousandAlikeNamesUniquely) {

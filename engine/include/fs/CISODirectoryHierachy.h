@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <map>
+#include <unordered_map>
 
 namespace fs {
 
@@ -62,6 +63,8 @@ protected:
     std::unique_ptr<CISOPathTable> m_typeL;
     std::int32_t m_typeLBlock = -1;
     std::map<CISONode*, CISODirectoryRecordTable*> m_directoryMap;
+    // Each table's directory number, so that numbering a tree takes one look-up per directory.
+    std::unordered_map<const CISODirectoryRecordTable*, std::int32_t> m_numbers;
 };
 
 class CISOVolume::CISOJolietDirectoryHierachy final : public CISOVolume::CISODirectoryHierachy {

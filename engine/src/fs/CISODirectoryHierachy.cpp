@@ -35,9 +35,13 @@ CISOVolume::CISODirectoryRecordTable* Hierarchy::makeRecordTable() { return new 
 bool Hierarchy::createRecordTables() {
     const std::int32_t count = directoryCount();
     m_tables.clear();
+    m_numbers.clear();
     m_tables.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i)
+    m_numbers.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
         m_tables.emplace_back(makeRecordTable());
+        m_numbers.emplace(m_tables.back().get(), i + 1);
+    }
     m_cursor = 0;
     m_directoryMap.clear();
     return true;
@@ -56,10 +60,8 @@ CISOVolume::CISODirectoryRecordTable* Hierarchy::nextRecordTable() {
 }
 
 std::int32_t Hierarchy::directoryNumberOf(const CISODirectoryRecordTable* table) {
-    for (std::size_t i = 0; i < m_tables.size(); ++i)
-        if (m_tables[i].get() == table)
-            return static_cast<std::int32_t>(i) + 1;
-    return 0;
+    auto it = m_numbers.find(table);
+    return it == m_numbers.end() ? 0 : it->second;
 }
 
 std::int32_t Hierarchy::directoryCount() const { return m_volume ? m_volume->directoryCount(m_treeKind) : 0; }

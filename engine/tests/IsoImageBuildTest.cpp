@@ -632,3 +632,25 @@ TEST(IsoImageBuild, AFileThatShrinksMakesTheImageFailNamingIt) {
     ASSERT_TRUE(engine.context->hasCode(vexa::code::SourceFileUnreadable)) << engine.context->describeAll();
     EXPECT_NE(engine.context->describeAll().find("victim.bin"), std::string::npos);
 }
+
+TEST(IsoImageBuild, JolietNamesBeyondTheBasicPlaneReadBack) {
+    Engine engine(fs::option::IsoLevel1 | fs::option::Joliet);
+    auto volume = engine.createVolume();
+    auto root = vexa::CPtr<vexa::IDirectory>::adopt(volume->rootDirectory());
+    const std::string disc = "\xf0\x9f\x93\x80";  // U+1F4C0
+    const std::string folder = "music " + disc;
+    const std::string file = disc + " track.txt";
+    const std::string cut = std::string(59, 'a') + disc + ".txt";  // the pair would straddle the cut
+    auto sub = vexa::CPtr<vexa::IDirectory>::adopt(root->addDirectory(engine.string(folder).get()));
+    vexa::CPtr<vexa::IFile>::adopt(sub->addFile(engine.string(file).get(), memoryStream(engine.manager.get(), "one").get()));
+    vexa::CPtr<vexa::IFile>::adopt(sub->addFile(engine.string(cut).get(), memoryStream(engine.manager.get(), "two").get()));
+    ASSERT_TRUE(volume->build(0));
+    auto image = vexa::CPtr<vexa::IReadStream>::adopt(volume->imageStream());
+    auto opened = engine.openStream(image.get());
+    ASSERT_TRUE(opened) << engine.context->describeAll();
+    auto openedRoot = vexa::CPtr<vexa::IDirectory>::adopt(opened->rootDirectory());
+    std::vector<std::string> names;
+    for (const auto& [path, entry] : listVolume(openedRoot.get(), true))
+        names.push_back(path);
+    EXPECT_EQ(names, (std::vector<std::string>{folder, folder + "/" + std::string(59, 'a') + ".txt", folder + "/" + file}));
+}

@@ -4,6 +4,8 @@
 
 #include "fs/CFilesystemCorrupt.h"
 #include "fs/CISODirectory.h"
+#include "fs/CLayoutRegion.h"
+#include "fs/udf/CVolume.h"
 #include "fs/udf/CFileNodeBase.h"
 #include "fs/CUnsupported.h"
 #include "fs/udf/CVolumeReader.h"
@@ -406,4 +408,49 @@ TEST(UdfImage, DamagedTreesStopTheWalkWithTheirReason) {
             EXPECT_NE(std::string(failure.reason()).find(c.reason), std::string::npos) << failure.reason();
         }
     }
+}
+
+// The builder on its own, with a system area and recognition sequence of its own.
+TEST(UdfImage, AStandaloneVolumeIsReadByUdfinfoAndOurReader) {
+    KILN_REQUIRE_TOOL("udfinfo");
+    fs::CLayoutRegion root("ROOT", 2048);
+    fs::udf::CVolume volume;
+    volume.setRevision(0x0201);
+    EXPECT_THROW(volume.setImplementationUse(std::string(65, 'x').data(), 65), fs::CUnsupported);
+    volume.layout(&root, 0, 257, 0, 32, 1, fs::udf::CVolume::kLayoutRequired | fs::udf::CVolume::kStandalone,
+                  fs::udf::kPhysicalPartition);
+    volume.setLabel(u"LATE LABEL", 8);  // after the layout: the descriptors are written by finish
+    EXPECT_EQ(volume.rootDirectory()->uniqueId(), 0u);
+
+    std::unique_ptr<fs::udf::IFile> file(volume.createFile());
+    const fs::udf::Place at = volume.allocateBlocks(fs::udf::CVolume::kDirectoryRegion, 2048, -1, true);
+    file->open(at.region, at.block, fs::udf::openflag::Create);
+    EXPECT_GE(file->uniqueId(), 17u);
+    const std::string text = "written through the file node\n";
+    file->write(text.data(), static_cast<std::int64_t>(text.size()));
+    volume.rootDirectory()->addFileEntry(u"note.txt", at, file->uniqueId(), 8);
+    file->close();
+    ASSERT_NO_THROW(volume.finish());
+
+    const std::int64_t end = root.endOfUsedBlocks();
+    std::vector<unsigned char> image(static_cast<std::size_t>(end) * 2048);
+    root.target()->read(0, image.data(), end);
+    const fsys::path path = kiln::test::makeTempDir("alone") / "alone.udf";
+    kiln::test::writeFile(path, image.data(), image.size());
+    auto info = runTool({"udfinfo", path.string()});
+    ASSERT_TRUE(info.ok()) << info.err;
+    EXPECT_EQ(info.err, "");
+    const std::string out = "\n" + info.out;
+    EXPECT_EQ(field(out, "label"), "LATE LABEL");
+    EXPECT_EQ(field(out, "udfrev"), "2.01");
+    EXPECT_EQ(field(out, "fullvsid").size(), 16u);
+    EXPECT_NE(out.find("start=16, blocks=3, type=VRS"), std::string::npos) << out;
+
+    CVolumeReader reader(image.data(), image.size());
+    ASSERT_NO_THROW(reader.open()) << reader.what();
+    const auto entries = reader.list(reader.root());
+    ASSERT_EQ(entries.size(), 1u);
+    std::string content;
+    reader.readFile(entries[0], [&](const unsigned char* p, std::size_t n) { content.append(reinterpret_cast<const char*>(p), n); });
+    EXPECT_EQ(content, text);
 }

@@ -26,8 +26,6 @@ public:
     IReadStream* createDeferredStream(DeferredProducer producer, DeferredRelease release, void* context,
                                       std::uint64_t declaredSize, std::int32_t reservedA,
                                       std::int32_t reservedB) override;
-    IReadStream* createBlockStreamReader(IBlockReadStream* blocks, std::int32_t bufferBlocks,
-                                         IVolumeContext* context) override;
     IBuffer* allocateBuffer(std::uint64_t size) override;
 
 private:

@@ -21,6 +21,9 @@ inline constexpr std::int32_t FailOnShortRead = 2;
 inline constexpr std::int32_t PadWithZeros = 3;
 }  // namespace guard
 
+// A read stream over the bytes of a block read stream (vexa_api).
+IReadStream* makeBlockStreamReader(IBlockReadStream* blocks, std::int32_t bufferBlocks, IVolumeContext* context);
+
 struct IEngineManager : virtual IInterface {
     // Length -1: the text is zero-terminated.
     virtual IString* createString8(const char* text, std::int32_t length) = 0;
@@ -45,8 +48,11 @@ struct IEngineManager : virtual IInterface {
                                               std::uint64_t declaredSize, std::int32_t reservedA,
                                               std::int32_t reservedB) = 0;
     // The blocks of `blocks` as bytes, read `bufferBlocks` blocks at a time; takes its own reference.
+    // Every manager answers it alike, so the interface carries the one implementation.
     virtual IReadStream* createBlockStreamReader(IBlockReadStream* blocks, std::int32_t bufferBlocks,
-                                                 IVolumeContext* context) = 0;
+                                                 IVolumeContext* context) {
+        return makeBlockStreamReader(blocks, bufferBlocks, context);
+    }
     // A zeroed counted buffer of `size` bytes.
     virtual IBuffer* allocateBuffer(std::uint64_t size) = 0;
 

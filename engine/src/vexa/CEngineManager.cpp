@@ -89,13 +89,6 @@ IReadStream* CEngineManager::createDeferredStream(DeferredProducer producer, Def
     return new CDeferredStream(producer, release, context, declaredSize);
 }
 
-IReadStream* CEngineManager::createBlockStreamReader(IBlockReadStream* blocks, std::int32_t bufferBlocks,
-                                                    IVolumeContext*) {
-    if (!blocks)
-        return nullptr;
-    return new CBlockStreamReader(blocks, bufferBlocks);
-}
-
 IBuffer* CEngineManager::allocateBuffer(std::uint64_t size) {
     try {
         return new CBuffer(size);

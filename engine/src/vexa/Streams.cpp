@@ -389,4 +389,10 @@ bool CBlockStreamReader::rewind() {
     return true;
 }
 
+IReadStream* makeBlockStreamReader(IBlockReadStream* blocks, std::int32_t bufferBlocks, IVolumeContext*) {
+    if (!blocks)
+        return nullptr;
+    return new CBlockStreamReader(blocks, bufferBlocks);
+}
+
 }  // namespace vexa

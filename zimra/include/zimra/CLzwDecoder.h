@@ -30,6 +30,8 @@ public:
     int32_t decode(int32_t limit);
 
     int32_t getCodeBits() const { return codeBits; }
+    // True when the last decode call stopped right behind an end code (a further call resumes after it).
+    bool stoppedAtEndCode() const { return endSeen; }
 
 private:
     void clearTable();
@@ -52,6 +54,7 @@ private:
     int32_t emitted = 0;
     int32_t firstSymbol = -1;
     int32_t previousCode = -1;
+    bool endSeen = false;
     int32_t outputBits = 0;
     CBitReader reader;
     P<CBitWriter> writer;

@@ -100,10 +100,13 @@ int32_t CLzwDecoder::decode(int32_t limit) {
     if (!writer)
         throw CInvalidObjectStateError(String("no bit writer set"));
     emitted = 0;
+    endSeen = false;
     while ((reader.getBitPosition() + codeBits + 7) / 8 <= limit) {
         const int32_t code = static_cast<int32_t>(reader.readBits(codeBits));
-        if (code == endCode)
+        if (code == endCode) {
+            endSeen = true;
             break;
+        }
         if (code == clearCode) {
             clearTable();
             continue;

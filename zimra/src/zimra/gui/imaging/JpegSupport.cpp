@@ -1,0 +1,35 @@
+// libjpeg error handling that never ends the process.
+#include "JpegSupport.h"
+
+#include <cstring>
+
+namespace zimra::gui {
+
+namespace jpegsupport {
+
+extern "C" void jpegFatal(j_common_ptr info) {
+    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    (*info->err->format_message)(info, manager->message);
+    std::longjmp(manager->jump, 1);
+}
+
+extern "C" void jpegMessage(j_common_ptr info, int level) {
+    if (level < 0)
+        ++reinterpret_cast<JpegErrorManager*>(info->err)->warnings;
+}
+
+extern "C" void jpegOutput(j_common_ptr) {}
+
+}  // namespace jpegsupport
+
+jpeg_error_mgr* installJpegErrors(JpegErrorManager& manager) {
+    jpeg_error_mgr* base = jpeg_std_error(&manager.base);
+    base->error_exit = jpegsupport::jpegFatal;
+    base->emit_message = jpegsupport::jpegMessage;
+    base->output_message = jpegsupport::jpegOutput;
+    manager.message[0] = '\0';
+    manager.warnings = 0;
+    return base;
+}
+
+}  // namespace zimra::gui

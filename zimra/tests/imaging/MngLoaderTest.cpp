@@ -187,9 +187,11 @@ TEST(CMNGLoader, RefusesDamagedFiles) {
     // A file cut in the middle of its data.
     std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() * 2 / 3));
     EXPECT_THROW(CMNGLoader().loadFromStream(imagingtest::memoryStream(cut), PFrail<IValueList>()), CMNGError);
-    // Not a PNG at all.
+    // Not a PNG at all, or nothing (libmng asks for the time even then).
     EXPECT_THROW(CMNGLoader().loadFromStream(imagingtest::memoryStream({1, 2, 3}), PFrail<IValueList>()),
                  CFileFormatNotSupportedError);
+    EXPECT_EQ(CMNGLoader().tryLoadFromStream(imagingtest::memoryStream({}), PFrail<IValueList>()), nullptr);
+    EXPECT_EQ(CMNGLoader().tryLoadAnimationFromStream(imagingtest::memoryStream({}), PFrail<IValueList>()), nullptr);
 }
 
 TEST(CPNGSaver, WritesFilesPngcheckAndImageMagickAccept) {

@@ -40,7 +40,7 @@ public:
 
 private:
     [[noreturn]] void fail(int32_t code);
-    void release();
+    void shutDown();
 
     void* handle = nullptr;
     uint32_t clock = 1000;

@@ -40,6 +40,15 @@ mng_bool MNG_DECL loadHeader(mng_handle handle, mng_uint32 width, mng_uint32 hei
     return ownerOf<CMNGAnimation>(handle)->header(width, height) ? MNG_TRUE : MNG_FALSE;
 }
 
+// Reading never displays, but libmng may ask the time when it gives up early.
+mng_uint32 MNG_DECL noTime(mng_handle) {
+    return 0;
+}
+
+mng_bool MNG_DECL noTimer(mng_handle, mng_uint32) {
+    return MNG_TRUE;
+}
+
 // Playing: the pushed bytes are all there is.
 mng_bool MNG_DECL readNothing(mng_handle, mng_ptr, mng_uint32, mng_uint32p got) {
     *got = 0;
@@ -114,16 +123,16 @@ CMNGAnimationContext::CMNGAnimationContext(const P<IMemoryBlock>& bytes, const P
             fail(result);
         finished = result != MNG_NEEDTIMERWAIT;
     } catch (...) {
-        release();
+        shutDown();
         throw;
     }
 }
 
 CMNGAnimationContext::~CMNGAnimationContext() {
-    release();
+    shutDown();
 }
 
-void CMNGAnimationContext::release() {
+void CMNGAnimationContext::shutDown() {
     if (handle) {
         mng_handle h = static_cast<mng_handle>(handle);
         mng_display_freeze(h);
@@ -244,6 +253,8 @@ bool CMNGAnimation::load(const P<IInStream>& stream) {
     mng_setcb_readdata(h, readFromStream);
     mng_setcb_errorproc(h, loadError);
     mng_setcb_processheader(h, loadHeader);
+    mng_setcb_gettickcount(h, noTime);
+    mng_setcb_settimer(h, noTimer);
     source = stream;
     data = create<CMemoryBlock>();
     mng_read(h);

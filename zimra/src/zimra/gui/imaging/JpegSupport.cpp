@@ -3,22 +3,28 @@
 
 #include <cstring>
 
+#include <jerror.h>
+
 namespace zimra::gui {
 
 namespace jpegsupport {
 
-extern "C" void jpegFatal(j_common_ptr info) {
+void jpegFatal(j_common_ptr info) {
     auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
     (*info->err->format_message)(info, manager->message);
     std::longjmp(manager->jump, 1);
 }
 
-extern "C" void jpegMessage(j_common_ptr info, int level) {
-    if (level < 0)
-        ++reinterpret_cast<JpegErrorManager*>(info->err)->warnings;
+void jpegMessage(j_common_ptr info, int level) {
+    if (level >= 0)
+        return;
+    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    ++manager->warnings;
+    if (info->err->msg_code == JWRN_HIT_MARKER || info->err->msg_code == JWRN_JPEG_EOF)
+        manager->dataEnded = true;
 }
 
-extern "C" void jpegOutput(j_common_ptr) {}
+void jpegOutput(j_common_ptr) {}
 
 }  // namespace jpegsupport
 
@@ -29,6 +35,7 @@ jpeg_error_mgr* installJpegErrors(JpegErrorManager& manager) {
     base->output_message = jpegsupport::jpegOutput;
     manager.message[0] = '\0';
     manager.warnings = 0;
+    manager.dataEnded = false;
     return base;
 }
 

@@ -14,6 +14,7 @@ struct JpegErrorManager {
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     int warnings;
+    bool dataEnded;  // a warning said the compressed data ran out (its end, or a marker in mid-scan)
 };
 
 // Installs the manager on a compressor or decompressor (before jpeg_create_*). After a fatal error the

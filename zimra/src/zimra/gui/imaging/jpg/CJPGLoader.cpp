@@ -28,12 +28,13 @@ struct StreamSource {
     jpeg_source_mgr base;
     IInStream* stream;
     bool startOfFile;
+    bool ended;  // the made-up end marker was handed out
     JOCTET buffer[4096];
 };
 
-extern "C" void initSource(j_decompress_ptr) {}
+void initSource(j_decompress_ptr) {}
 
-extern "C" boolean fillInput(j_decompress_ptr info) {
+boolean fillInput(j_decompress_ptr info) {
     auto* source = reinterpret_cast<StreamSource*>(info->src);
     int32_t got = 0;
     try {
@@ -46,6 +47,7 @@ extern "C" boolean fillInput(j_decompress_ptr info) {
             ERREXIT(info, JERR_INPUT_EMPTY);
         // Data that ends early decodes as far as it goes, closed by a made-up end marker.
         WARNMS(info, JWRN_JPEG_EOF);
+        source->ended = true;
         source->buffer[0] = 0xFF;
         source->buffer[1] = JPEG_EOI;
         got = 2;
@@ -56,7 +58,7 @@ extern "C" boolean fillInput(j_decompress_ptr info) {
     return TRUE;
 }
 
-extern "C" void skipInput(j_decompress_ptr info, long count) {
+void skipInput(j_decompress_ptr info, long count) {
     auto* source = reinterpret_cast<StreamSource*>(info->src);
     while (count > static_cast<long>(source->base.bytes_in_buffer)) {
         count -= static_cast<long>(source->base.bytes_in_buffer);
@@ -68,14 +70,14 @@ extern "C" void skipInput(j_decompress_ptr info, long count) {
     }
 }
 
-extern "C" void termSource(j_decompress_ptr) {}
+void termSource(j_decompress_ptr) {}
 
 struct ScanLimit {
     jpeg_progress_mgr base;
     JpegErrorManager* errors;
 };
 
-extern "C" void checkScans(j_common_ptr info) {
+void checkScans(j_common_ptr info) {
     auto* limit = reinterpret_cast<ScanLimit*>(info->progress);
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
     if (info->is_decompressor && decompress->input_scan_number > kMaxScans) {
@@ -110,6 +112,7 @@ bool run(Job& job, IInStream& stream) {
     job.source.base.term_source = termSource;
     job.source.stream = &stream;
     job.source.startOfFile = false;  // the two bytes of the start marker are already there
+    job.source.ended = false;
     job.source.buffer[0] = 0xFF;
     job.source.buffer[1] = 0xD8;
     job.source.base.next_input_byte = job.source.buffer;
@@ -119,6 +122,9 @@ bool run(Job& job, IInStream& stream) {
     job.progress.errors = &job.errors;
     job.info.progress = &job.progress.base;
 
+    // Coefficient buffers of multi-scan files count against the same limit as the image, so a small file
+    // claiming a huge progressive image fails instead of exhausting memory.
+    job.info.mem->max_memory_to_use = static_cast<long>(kMaxImageBufferBytes);
     jpeg_read_header(&job.info, TRUE);
     const bool cmyk = job.info.jpeg_color_space == JCS_CMYK || job.info.jpeg_color_space == JCS_YCCK;
     job.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
@@ -138,20 +144,37 @@ bool run(Job& job, IInStream& stream) {
         throw;
     }
     while (job.info.output_scanline < job.info.output_height) {
+        // Once a single-scan file's data has ended (its end, or an end marker in the middle of the scan), the rows
+        // left carry nothing: they are filled grey instead of
+        // decoded, so that a short file claiming a large image costs little.
+        const bool dataOver = job.source.ended || job.errors.dataEnded;
+        if (dataOver && !jpeg_has_multiple_scans(&job.info)) {
+            const int64_t done = job.info.output_scanline;
+            const int64_t rowBytes = int64_t{job.info.output_width} * components;
+            for (int64_t r = done; r < job.info.output_height; ++r) {
+                uint8_t* rest = job.image->getPixels() + r * job.image->getStride();
+                std::memset(rest, 0x80, static_cast<size_t>(rowBytes));
+                if (cmyk)
+                    for (int64_t x = 3; x < rowBytes; x += 4)
+                        rest[x] = 0xFF;
+            }
+            break;
+        }
         JSAMPROW row = job.image->getPixels() + static_cast<int64_t>(job.info.output_scanline) * job.image->getStride();
         jpeg_read_scanlines(&job.info, &row, 1);
         if (cmyk) {
             // Adobe's inverted CMYK: each colour byte scaled by the black byte.
             for (JDIMENSION x = 0; x < job.info.output_width; ++x, row += 4) {
-                const double k = row[3] / 255.0;
-                row[0] = static_cast<JSAMPLE>(row[0] / 255.0 * 255 * k);
-                row[1] = static_cast<JSAMPLE>(row[1] / 255.0 * 255 * k);
-                row[2] = static_cast<JSAMPLE>(row[2] / 255.0 * 255 * k);
+                const unsigned k = row[3];
+                row[0] = static_cast<JSAMPLE>(row[0] * k / 255);
+                row[1] = static_cast<JSAMPLE>(row[1] * k / 255);
+                row[2] = static_cast<JSAMPLE>(row[2] * k / 255);
                 row[3] = 0xFF;
             }
         }
     }
-    jpeg_finish_decompress(&job.info);
+    if (job.info.output_scanline >= job.info.output_height)
+        jpeg_finish_decompress(&job.info);
     jpeg_destroy_decompress(&job.info);
     return true;
 }

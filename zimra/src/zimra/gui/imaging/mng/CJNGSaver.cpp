@@ -24,13 +24,13 @@ struct MemoryDestination {
     std::vector<uint8_t>* out;
 };
 
-extern "C" void startDestination(j_compress_ptr info) {
+void startDestination(j_compress_ptr info) {
     auto* d = reinterpret_cast<MemoryDestination*>(info->dest);
     d->base.next_output_byte = d->block;
     d->base.free_in_buffer = sizeof d->block;
 }
 
-extern "C" boolean emptyDestination(j_compress_ptr info) {
+boolean emptyDestination(j_compress_ptr info) {
     auto* d = reinterpret_cast<MemoryDestination*>(info->dest);
     d->out->insert(d->out->end(), d->block, d->block + sizeof d->block);
     d->base.next_output_byte = d->block;
@@ -38,7 +38,7 @@ extern "C" boolean emptyDestination(j_compress_ptr info) {
     return TRUE;
 }
 
-extern "C" void termDestination(j_compress_ptr info) {
+void termDestination(j_compress_ptr info) {
     auto* d = reinterpret_cast<MemoryDestination*>(info->dest);
     d->out->insert(d->out->end(), d->block, d->block + (sizeof d->block - d->base.free_in_buffer));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "zimra/CObject.h"
 #include "zimra/IInStream.h"
@@ -48,6 +49,8 @@ private:
     bool finished = false;
     bool tooLarge = false;
     P<IRGBAImage> canvas;
+    // Where libmng draws once the canvas was handed over (it may still render while it is being shut down).
+    std::vector<uint8_t> scratchLine;
     String lastError;
     P<IMemoryBlock> data;  // libmng reads the pushed bytes in place
     P<IURI> uri;

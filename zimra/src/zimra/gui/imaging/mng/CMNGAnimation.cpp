@@ -165,12 +165,14 @@ bool CMNGAnimationContext::header(uint32_t width, uint32_t height) {
     if (image->getBuffer())
         std::memset(image->getBuffer(), 0, static_cast<size_t>(image->getBufferSize()));
     canvas = image;
+    scratchLine.assign(static_cast<size_t>(width) * 4 + 64, 0);
     return true;
 }
 
 void* CMNGAnimationContext::lineOf(uint32_t line) {
+    // libmng writes to whatever it gets: never hand it null.
     if (!canvas || line >= static_cast<uint32_t>(canvas->getSize().height))
-        return nullptr;
+        return scratchLine.empty() ? nullptr : scratchLine.data();
     return canvas->getPixels() + static_cast<int64_t>(line) * canvas->getStride();
 }
 

@@ -10,6 +10,7 @@
 #include "zimra/CKeyCombination.h"
 #include "zimra/CKeyTrigger.h"
 #include "zimra/CKeyTriggerManager.h"
+#include "zimra/posix/CKeyboardManager.h"
 #include "zimra/CParseError.h"
 #include "zimra/Create.h"
 #include "zimra/IKeyboardManager.h"
@@ -29,9 +30,11 @@ public:
 // Answers key states from a set the test fills, as the platform would when it is polled.
 class PolledKeyboard : public CObject, public virtual IKeyboardManager {
 public:
-    int32_t getKeyId(const String& name) override { return get<IKeyboardManager>()->getKeyId(name); }
+    int32_t getKeyCode(const String& name) override { return get<IKeyboardManager>()->getKeyCode(name); }
     String getKeyName(int32_t id) override { return get<IKeyboardManager>()->getKeyName(id); }
     bool isKeyDown(int32_t id) override { return std::find(down.begin(), down.end(), id) != down.end(); }
+    bool isAvailable() override { return true; }
+    bool isKeyDownNow(int32_t id) override { return isKeyDown(id); }
     std::vector<int32_t> down;
 };
 
@@ -41,7 +44,7 @@ public:
 };
 
 int32_t key(const char* name) {
-    return get<IKeyboardManager>()->getKeyId(String(name));
+    return get<IKeyboardManager>()->getKeyCode(String(name));
 }
 
 std::vector<int32_t> keysOf(IKeyCombination& combination) {
@@ -88,7 +91,7 @@ TEST(CKeyCombination, ParsesValidTexts) {
         CKeyCombination combination{String(c.text)};
         EXPECT_EQ(keysOf(combination), c.keys) << c.text;
     }
-    EXPECT_GT(key("NumpadAdd"), 0x10FFFF);  // named keys never collide with characters
+    EXPECT_LT(key("NumpadAdd"), 0);  // keys that are no characters never collide with them
     EXPECT_NE(key("Delete"), '.');
 }
 
@@ -306,4 +309,37 @@ TEST(CKeyTriggerManagerPolling, WorkerStepFiresFromPolledKeyStates) {
     keyboard->down = {'S', key("Control")};
     manager->work();
     EXPECT_EQ(fired, 2);
+}
+
+TEST(CKeyboardManager, CodesNamesAndVirtualKeysFollowTheFrameworksTable) {
+    P<posix::CKeyboardManager> keys = create<posix::CKeyboardManager>();
+    for (const char* name : {"pagedown", "PAGEDOWN", "PageDown"})
+        EXPECT_EQ(keys->getKeyCode(String(name)), -6) << name;
+    EXPECT_EQ(keys->getKeyName(-6), "PageDown");
+    EXPECT_EQ(keys->getKeyCode(String("F12")), -42);
+    EXPECT_EQ(keys->getKeyName(-42), "F12");
+    EXPECT_EQ(keys->getKeyCode(String("F24")), -54);
+    EXPECT_EQ(keys->getKeyCode(String("x")), 120);
+    EXPECT_EQ(keys->getKeyCode(String("X")), 88);
+    EXPECT_EQ(keys->getKeyCode(String("Ctrl")), 0);
+    EXPECT_EQ(keys->getKeyCode(String("")), 0);
+    EXPECT_EQ(keys->getKeyName(120), "x");
+    EXPECT_EQ(keys->getKeyName(-25), "");
+    EXPECT_EQ(keys->getKeyName(0), "");
+    EXPECT_EQ(keys->getKeyName(8), "Backspace");
+    EXPECT_EQ(keys->getVirtualKey(97), 65);
+    EXPECT_EQ(keys->getKeyCodeForVirtualKey(65), 97);
+    EXPECT_EQ(keys->getKeyCodeForVirtualKey(112), -31);
+    EXPECT_EQ(keys->getVirtualKey(-1), 13);
+    EXPECT_EQ(keys->getVirtualKey(-25), 0);
+    EXPECT_EQ(keys->getKeyCodeForVirtualKey(7), 0);
+    // Key states come from the toolkit; an unknown code is never down.
+    EXPECT_TRUE(keys->isAvailable());
+    EXPECT_FALSE(keys->isKeyDown(-2));
+    keys->setKeyDown(17, true);
+    EXPECT_TRUE(keys->isKeyDown(-2));
+    EXPECT_TRUE(keys->isKeyDownNow(-2));
+    keys->setKeyDown(17, false);
+    EXPECT_FALSE(keys->isKeyDown(-2));
+    EXPECT_FALSE(keys->isKeyDown(-25));
 }

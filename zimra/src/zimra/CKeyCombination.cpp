@@ -62,7 +62,7 @@ CKeyCombination::CKeyCombination(const String& text) {
             fail("Error parsing key combination: empty key id.");
         decodeEscapes(piece);
         // A decoded NUL is no key; the text stops there for everyone downstream, so refuse it here.
-        const int32_t key = piece.find(U'\0') == std::u32string::npos ? keyboard->getKeyId(stringOf(piece)) : 0;
+        const int32_t key = piece.find(U'\0') == std::u32string::npos ? keyboard->getKeyCode(stringOf(piece)) : 0;
         if (key == 0)
             fail("Error parsing key combination: invalid key id.");
         keys.push_back(key);

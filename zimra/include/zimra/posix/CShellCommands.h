@@ -23,6 +23,12 @@ public:
     // Runs the program with no input and returns the first line of its output, when it exits with 0.
     static std::optional<std::string> firstOutputLine(const std::vector<std::string>& argv);
 
+    // The XDG data folders, the user's first: $XDG_DATA_HOME (or ~/.local/share), then $XDG_DATA_DIRS.
+    static std::vector<std::string> dataFolders();
+    // The text of a desktop entry found in the XDG data folders; empty when there is none.
+    static std::string desktopEntryText(const std::string& desktopId);
+    // The value of a key of the [Desktop Entry] group (unlocalised); empty when there is none.
+    static std::string desktopEntryValue(const std::string& text, const std::string& key);
     // The program of the desktop entry (an id like "org.gnome.eog.desktop") found in the XDG data folders,
     // as an absolute path; empty when there is none or it is not on PATH.
     static std::string executableOfDesktopEntry(const std::string& desktopId);

@@ -190,19 +190,43 @@ std::string CShellCommands::findOnPath(const std::string& program) {
     return {};
 }
 
-std::string CShellCommands::executableOfDesktopEntry(const std::string& desktopId) {
+std::vector<std::string> CShellCommands::dataFolders() { return posix::dataFolders(); }
+
+std::string CShellCommands::desktopEntryText(const std::string& desktopId) {
     // The id comes from another program's output: it must name a file in the folders, nothing beside them.
     if (desktopId.empty() || desktopId.find('/') != std::string::npos || desktopId[0] == '.')
         return {};
-    for (const std::string& folder : dataFolders()) {
+    for (const std::string& folder : posix::dataFolders()) {
         std::ifstream in(folder + "/applications/" + desktopId, std::ios::binary);
         if (!in)
             continue;
         std::ostringstream text;
         text << in.rdbuf();
-        return findOnPath(programOfDesktopEntryText(text.str()));
+        return text.str();
     }
     return {};
+}
+
+std::string CShellCommands::desktopEntryValue(const std::string& text, const std::string& key) {
+    std::istringstream lines(text);
+    std::string line;
+    bool inEntry = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inEntry = line == "[Desktop Entry]";
+            continue;
+        }
+        if (inEntry && line.compare(0, key.size() + 1, key + "=") == 0)
+            return line.substr(key.size() + 1);
+    }
+    return {};
+}
+
+std::string CShellCommands::executableOfDesktopEntry(const std::string& desktopId) {
+    const std::string text = desktopEntryText(desktopId);
+    return text.empty() ? std::string() : findOnPath(programOfDesktopEntryText(text));
 }
 
 std::string CShellCommands::associatedExecutable(const std::string& path) {

@@ -117,6 +117,8 @@ TEST(CItemIDList, ItemsLongerThanTheShellLayoutHoldsAreRefused) {
         EXPECT_NE(utf8(error.getMessage()).find("') has an invalid format."), std::string::npos);
     }
     EXPECT_THROW(list->append(largest + "x"), CInvalidArgError);
+    // Two hexadecimal-looking bytes that are one character beyond ASCII are no item.
+    EXPECT_THROW(CItemIDList::parseURI(*uri("shellid:/\xdc\x96")), CURIFormatError);
     EXPECT_THROW(create<CItemIDList>(std::vector<std::string>{largest + "x"}), CInvalidArgError);
     EXPECT_EQ(utf8(CURIFormatError(nullptr).getMessage()), "The URI has an invalid format.");
 }

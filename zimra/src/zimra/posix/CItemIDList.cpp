@@ -22,6 +22,11 @@ std::string bytesOfHex(const std::string& hex, const IURI& uri) {
     // An item of the shell's layout counts its bytes and the count itself in 16 bits.
     if (hex.empty() || hex.size() % 2 != 0 || hex.size() / 2 > CItemIDList::kLargestItem)
         badURI(uri);
+    // Hexadecimal digits only: other bytes (parts of a character beyond ASCII above all) are no item.
+    for (char c : hex) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            badURI(uri);
+    }
     const P<CMemoryBlock> block = create<CMemoryBlock>();
     try {
         hexToBytes(fromUTF8(hex), *block, 0);

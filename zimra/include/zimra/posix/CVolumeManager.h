@@ -26,9 +26,13 @@ public:
         std::string superOptions;
     };
 
-    // The table of /proc/self/mountinfo.
+    // The table of /proc/self/mountinfo, the devices of /sys and /dev.
     CVolumeManager();
-    explicit CVolumeManager(std::string mountInfoPath);
+    explicit CVolumeManager(std::string mountInfoPath, std::string sysRoot = "/sys", std::string devRoot = "/dev");
+
+    // Where the device facts are read (a test's fake tree in place of /sys and /dev).
+    const std::string& getSysRoot() const { return sysRoot; }
+    const std::string& getDevRoot() const { return devRoot; }
 
     // The lines of a mountinfo text; a line without the fields every line has is left out. The octal
     // escapes the kernel writes for blank, tab, line feed and backslash ("\040", "\011", "\012", "\134")
@@ -58,6 +62,8 @@ public:
 
 private:
     std::string mountInfoPath;
+    std::string sysRoot;
+    std::string devRoot;
 };
 
 }  // namespace zimra::posix

@@ -62,9 +62,10 @@ std::string canonical(const std::string& path) {
 
 }  // namespace
 
-CVolumeManager::CVolumeManager() : mountInfoPath("/proc/self/mountinfo") {}
+CVolumeManager::CVolumeManager() : mountInfoPath("/proc/self/mountinfo"), sysRoot("/sys"), devRoot("/dev") {}
 
-CVolumeManager::CVolumeManager(std::string mountInfoPath) : mountInfoPath(std::move(mountInfoPath)) {}
+CVolumeManager::CVolumeManager(std::string mountInfoPath, std::string sysRoot, std::string devRoot)
+    : mountInfoPath(std::move(mountInfoPath)), sysRoot(std::move(sysRoot)), devRoot(std::move(devRoot)) {}
 
 std::string CVolumeManager::unescapeMountField(const std::string& field) {
     std::string result;

@@ -19,6 +19,7 @@
 #include "zimra/CHostSystemInfo.h"
 #include "zimra/COSVersionInfo.h"
 #include "zimra/Create.h"
+#include "zimra/posix/CProcessorInformation.h"
 #include "zimra/posix/CSystem.h"
 
 using namespace zimra;
@@ -310,6 +311,62 @@ TEST(CSystem, MachineAnswersAgreeWithTheSystemsOwnTools) {
     P<IProcessorInformation> processor = system->getProcessorInformation();
     ASSERT_TRUE(processor);
     EXPECT_GE(processor->getClockMHz(), 0);
+    EXPECT_EQ(processor->getNumberOfProcessors(), system->getProcessorCount());
+    // The processor's own identification is what /proc/cpuinfo shows as family, model and stepping.
+    const std::string cpuinfo = kiln::test::readText("/proc/cpuinfo");
+    const auto field = [&cpuinfo](const std::string& name) {
+        const size_t at = cpuinfo.find("\n" + name);
+        return at == std::string::npos ? -1 : std::atoi(cpuinfo.c_str() + cpuinfo.find(':', at) + 1);
+    };
+    if (field("cpu family") >= 0) {
+        const int32_t family = processor->getFamily();
+        const int32_t shownFamily = family == 0xF ? family + processor->getExtendedFamily() : family;
+        const int32_t shownModel = family == 6 || family == 0xF
+                                       ? (processor->getExtendedModel() << 4) + processor->getModel()
+                                       : processor->getModel();
+        EXPECT_EQ(shownFamily, field("cpu family"));
+        EXPECT_EQ(shownModel, field("model\t"));
+        EXPECT_EQ(processor->getStepping(), field("stepping"));
+    }
+}
+
+TEST(CProcessorInformation, ReadsTheIdentificationLeaves) {
+    using Registers = posix::CProcessorInformation::Registers;
+    // Family 6, model 0xE, stepping 0xC, extended model 8, a brand padded with blanks, and an L2 cache of
+    // 256 KiB with associativity code 6 and 64-byte lines.
+    const auto leaves = [](uint32_t leaf, uint32_t) -> Registers {
+        switch (leaf) {
+        case 0: return {0xD, 0x756E6547, 0x6C65746E, 0x49656E69};
+        case 1: return {0x000806EC, 0x00100800, 0, 0};
+        case 4: return {0x1C004121, 0, 0, 0};
+        case 0x80000000: return {0x80000008, 0, 0, 0};
+        case 0x80000002: return {0x65746E49, 0x2952286C, 0x726F4320, 0x4D542865};
+        case 0x80000003: return {0x35692029, 0x3331382D, 0x20204B30, 0x20202020};
+        case 0x80000004: return {0x20202020, 0x20202020, 0x20202020, 0x00202020};
+        case 0x80000006: return {0, 0, 0x01006040, 0};
+        default: return {0, 0, 0, 0};
+        }
+    };
+    const auto identity = posix::CProcessorInformation::identify(leaves);
+    EXPECT_EQ(identity.stepping, 0xC);
+    EXPECT_EQ(identity.model, 0xE);
+    EXPECT_EQ(identity.family, 6);
+    EXPECT_EQ(identity.extendedModel, 8);
+    EXPECT_EQ(identity.extendedFamily, 0);
+    EXPECT_EQ(identity.coresPerPackage, 8);
+    EXPECT_EQ(identity.brand, "Intel(R) Core(TM) i5-8130K");
+    EXPECT_EQ(identity.l2Size, 256);
+    EXPECT_EQ(identity.l2Associativity, 6);
+    EXPECT_EQ(identity.l2LineSize, 64);
+    // A processor whose highest extended leaf is 0x80000000 has no brand and no L2 figures.
+    const auto older = posix::CProcessorInformation::identify([&](uint32_t leaf, uint32_t sub) -> Registers {
+        return leaf == 0x80000000u ? Registers{0x80000000u, 0, 0, 0} : leaves(leaf, sub);
+    });
+    EXPECT_EQ(older.brand, "");
+    EXPECT_EQ(older.l2Size, 0);
+    EXPECT_EQ(posix::CProcessorInformation::architectureOf("x86_64"), 1);
+    EXPECT_EQ(posix::CProcessorInformation::architectureOf("aarch64"), 0);
+    EXPECT_EQ(posix::CProcessorInformation::architectureOf("armv7l"), 2);
 }
 
 TEST(CSystem, AnswersControlledFolderAccessAndDpiAsThisPlatformHasThem) {

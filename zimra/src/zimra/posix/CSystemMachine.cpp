@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,7 +80,11 @@ int32_t CSystem::getProcessorCount() {
 
 P<IProcessorInformation> CSystem::getProcessorInformation() {
     const CProcFiles::CpuInfo info = CProcFiles::cpuInfo(CProcFiles::readFile("/proc/cpuinfo"));
-    return create<CProcessorInformation>(fromUTF8(info.name), fromUTF8(info.vendor), info.clockMHz);
+    struct utsname machine {};
+    ::uname(&machine);
+    return create<CProcessorInformation>(fromUTF8(info.name), fromUTF8(info.vendor), info.clockMHz,
+                                         CProcessorInformation::identify(&CProcessorInformation::machineCpuId),
+                                         CProcessorInformation::architectureOf(machine.machine), getProcessorCount());
 }
 
 P<IArray> CSystem::displaysUnder(const std::string& drmRoot) {

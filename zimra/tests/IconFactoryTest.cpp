@@ -12,10 +12,14 @@
 #include "zimra/CError.h"
 #include "zimra/Create.h"
 #include "zimra/CInvalidArgError.h"
+#include "testsupport/TempHome.h"
 #include "zimra/CParseError.h"
 #include "zimra/CURI.h"
 #include "zimra/posix/CFileSystem.h"
+#include "zimra/posix/CFileVersion.h"
 #include "zimra/posix/CIconFactory.h"
+#include "zimra/posix/CPathes.h"
+#include "zimra/posix/ShellItems.h"
 
 using namespace zimra;
 using namespace zimra::posix;
@@ -162,4 +166,19 @@ TEST(CIconFactory, DamagedEmbeddedIconsGiveNoIcon) {
         EXPECT_THROW(factory->getIcon(*uri(text), 16, 16), CError) << text;
     }
     EXPECT_THROW(CIconFactory::decodeEmbeddedIcon(String(u"EAAAAA")), CParseError);
+}
+
+TEST(ShellItems, ShellIconsAndIconURIsLoadThroughTheFactoryOrGiveNone) {
+    const P<CIconFactory> factory = fixtureFactory();
+    const fs::path folder = kiln::test::makeTempDir("items");
+    const P<IIcon> icon = getShellIcon(*CPathes::uriOfPath(folder.string() + "/"), false, factory.get());
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(fs::path(utf8(icon->getFileURI()->getPath())).filename(), "folder.png");
+    EXPECT_FALSE(getShellIcon(*uri("file:///no/such/item"), false, factory.get()));
+    EXPECT_FALSE(getShellIcon(*uri("http://127.0.0.1/x"), true, factory.get()));
+    EXPECT_TRUE(loadIconFromUri(*uri("themeicon:folder"), 16, 16, factory.get()));
+    EXPECT_THROW(loadIconFromUri(*uri("winsysicon:three"), 16, 16, factory.get()), CParseError);
+    EXPECT_FALSE(loadIconFromUri(*uri("themeicon:no-such-icon"), 16, 16, factory.get()));
+    const CFileVersion version(0x00020003u, 0x0004000Au);
+    EXPECT_EQ(utf8(version.toString()), "2.3.4.10");
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "zimra/IIcon.h"
+#include "zimra/IIconFactory.h"
 #include "zimra/IURI.h"
 #include "zimra/P.h"
 #include "zimra/posix/CItemIDList.h"
@@ -42,5 +44,11 @@ P<IURI> getSpecialFolderURI(int32_t csidl);
 // folders and the desktop, "mimeicon:" and the type of the name's extension for files
 // ("application/octet-stream" when the extension is unknown). Null when the item cannot be reached.
 P<IURI> getShellIconURI(const IURI& uri, bool open);
+// The small icon of the item, loaded through the factory (the process's icon factory when null); null when
+// the item or its icon cannot be had. Never throws a framework error.
+P<IIcon> getShellIcon(const IURI& uri, bool open, IIconFactory* factory = nullptr);
+// The icon a URI names, at the size asked (through the factory as above); null when it loads nothing;
+// CParseError for an icon number that is no number.
+P<IIcon> loadIconFromUri(const IURI& uri, int32_t width, int32_t height, IIconFactory* factory = nullptr);
 
 }  // namespace zimra::posix

@@ -8,6 +8,7 @@
 #include "zimra/CException.h"
 #include "zimra/CMimeTypeTable.h"
 #include "zimra/CURI.h"
+#include "zimra/CGlobalObjFactory.h"
 #include "zimra/Create.h"
 #include "zimra/MessageText.h"
 #include "zimra/posix/CKnownFolders.h"
@@ -145,6 +146,20 @@ P<IURI> getShellIconURI(const IURI& uri, bool open) {
         if (type.empty())
             type = "application/octet-stream";
         return createURI(fromUTF8("mimeicon:" + type));
+    } catch (const CException&) {
+        return nullptr;
+    }
+}
+
+P<IIcon> loadIconFromUri(const IURI& uri, int32_t width, int32_t height, IIconFactory* factory) {
+    const P<IIconFactory> icons = factory ? P<IIconFactory>(factory) : get<IIconFactory>();
+    return icons->tryGetIcon(uri, width, height);
+}
+
+P<IIcon> getShellIcon(const IURI& uri, bool open, IIconFactory* factory) {
+    try {
+        const P<IURI> icon = getShellIconURI(uri, open);
+        return icon ? loadIconFromUri(*icon, 16, 16, factory) : nullptr;
     } catch (const CException&) {
         return nullptr;
     }

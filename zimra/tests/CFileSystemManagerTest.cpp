@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FileObjectStandIn.h"
 #include "ManagerTestSupport.h"
 #include "zimra/CConstArray.h"
 #include "zimra/CCopyCancelledError.h"
@@ -39,7 +40,7 @@ P<IURI> uri(const std::string& text) {
 }
 
 // One item of the fake file system.
-class FakeFileObject : public CObject, public virtual IFileObject {
+class FakeFileObject : public fileobjecttest::FileObjectStandIn {
 public:
     FakeFileObject(std::string name, bool folder, int64_t size) : name(std::move(name)), folder(folder), size(size) {}
     bool isFile() override { return !folder; }
@@ -56,7 +57,7 @@ private:
     int64_t size;
 };
 
-class FakeCursor : public CObject, public virtual IFileObjectCursor {
+class FakeCursor : public fileobjecttest::CursorStandIn {
 public:
     explicit FakeCursor(std::vector<P<FakeFileObject>> entries) : entries(std::move(entries)) {}
     bool moveNext() override { return ++index < static_cast<int>(entries.size()); }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "FileObjectStandIn.h"
 #include "ManagerTestSupport.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/RunTool.h"
@@ -116,7 +117,7 @@ public:
     GTEST_SKIP() << "mounting a tmpfs is not allowed here, so no full or read-only disk can be made"
 
 // A device whose files are only reached through the file-system manager and the stream manager.
-class DeviceFileObject : public CObject, public virtual IFileObject {
+class DeviceFileObject : public fileobjecttest::FileObjectStandIn {
 public:
     explicit DeviceFileObject(const IURI& uri) : uri(uri.clone()) {}
     bool isFile() override { return true; }

@@ -31,6 +31,8 @@
 #include "zimra/posix/CFileSystemFileObject.h"
 #include "zimra/posix/CFileSystemFolderCursor.h"
 #include "zimra/posix/CFileSystemVolume.h"
+#include "zimra/FileObjectFacts.h"
+#include "zimra/posix/CPathes.h"
 #include "zimra/posix/CVolumeManager.h"
 
 using namespace zimra;
@@ -526,4 +528,45 @@ TEST(CFileSystem, VolumeListenersHearOfMountsThatComeAndGo) {
     fileSystem->checkVolumes();
     EXPECT_EQ(journal.size(), 3u);
     fileSystem->removeVolumeListener(first.get());
+}
+
+TEST(CFileSystemFileObject, AttributesIconsTypesAndWhatCannotBeChanged) {
+    const fs::path dir = kiln::test::makeTempDir("attributes");
+    kiln::test::writeText(dir / "song.mp3", "x");
+    kiln::test::writeText(dir / ".hidden", "x");
+    fs::create_directory(dir / "sub");
+    const auto uriOf = [](const fs::path& path, bool folder = false) {
+        return posix::CPathes::uriOfPath(path.string() + (folder ? "/" : ""));
+    };
+    P<posix::CFileSystemFileObject> song = create<posix::CFileSystemFileObject>(*uriOf(dir / "song.mp3"));
+    EXPECT_EQ(song->getObjectType(), 0);
+    EXPECT_FALSE(song->hasSubFolders());
+    EXPECT_EQ(utf8(song->getName()), "song.mp3");
+    EXPECT_EQ(song->getAttributes(), 0);
+    EXPECT_EQ(utf8(song->getIconURI(false)->toString()), "mimeicon:audio/mpeg");
+    song->setAttributes(kFileAttributeReadOnly | kFileAttributeHidden);
+    EXPECT_EQ(song->getAttributes(), kFileAttributeReadOnly);  // hidden is a matter of the name here
+    EXPECT_EQ(fs::status(dir / "song.mp3").permissions() & fs::perms::owner_write, fs::perms::none);
+    song->setAttributes(0);
+    EXPECT_EQ(song->getAttributes(), 0);
+    EXPECT_NE(fs::status(dir / "song.mp3").permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_THROW(song->setCreatedTimeMicros(0), CError);
+
+    P<posix::CFileSystemFileObject> hidden = create<posix::CFileSystemFileObject>(*uriOf(dir / ".hidden"));
+    EXPECT_EQ(hidden->getAttributes(), kFileAttributeHidden);
+    P<posix::CFileSystemFileObject> sub = create<posix::CFileSystemFileObject>(*uriOf(dir / "sub", true));
+    EXPECT_EQ(sub->getObjectType(), 1);
+    EXPECT_TRUE(sub->isFileSystemAncestor());
+    EXPECT_EQ(utf8(sub->getIconURI(true)->toString()), "themeicon:folder-open");
+    EXPECT_EQ(utf8(sub->getTypeName()), "");
+
+    // The cursor answers for its current entry, and names no types.
+    P<posix::CFileSystemFolderCursor> cursor = create<posix::CFileSystemFolderCursor>(*uriOf(dir, true), String("*.mp3"));
+    ASSERT_TRUE(cursor->moveNext());
+    EXPECT_EQ(cursor->getObjectType(), 0);
+    EXPECT_EQ(utf8(cursor->getTypeName()), "");
+    cursor->setAttributes(kFileAttributeReadOnly);
+    EXPECT_EQ(cursor->getAttributes(), kFileAttributeReadOnly);
+    cursor->setAttributes(0);
+    EXPECT_EQ(utf8(cursor->getIconURI(false)->toString()), "mimeicon:audio/mpeg");
 }

@@ -2,6 +2,8 @@
 // archive), comment and time.
 #pragma once
 
+#include "zimra/CReadOnlyError.h"
+#include "zimra/FileObjectFacts.h"
 #include <cstdint>
 
 #include "zimra/CObject.h"
@@ -17,8 +19,17 @@ public:
     CArchiveFileObject(const IURI& uri, const String& comment, int64_t time = -1);
     ~CArchiveFileObject() override;
 
+    int32_t getObjectType() override { return isFolder() ? 1 : 0; }
     bool isFile() override;
     bool isFolder() override;
+    bool hasSubFolders() override { return isFolder(); }
+    bool isFileSystemAncestor() override { return isFolder(); }
+    // An entry is made as it is: CReadOnlyError.
+    void setCreatedTimeMicros(int64_t) override { throw CReadOnlyError(name); }
+    int32_t getAttributes() override { return 0; }
+    void setAttributes(int32_t) override { throw CReadOnlyError(name); }
+    P<IURI> getIconURI(bool open) override { return iconURIOfItem(name, isFolder(), open); }
+    String getTypeName() override { return isFolder() ? String(u"") : typeNameOfItem(name); }
     int64_t getSize() override { return -1; }
     int64_t getLastAccessTime() override { return time; }
     int64_t getLastWriteTime() override { return time; }

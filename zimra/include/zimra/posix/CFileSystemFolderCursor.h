@@ -28,15 +28,25 @@ public:
     bool moveNext() override;
 
     // The current entry's; CError "The cursor has no current entry." before the first and after the last.
+    int32_t getObjectType() override;
     bool isFile() override;
     bool isFolder() override;
+    bool hasSubFolders() override { return isFolder(); }
+    bool isFileSystemAncestor() override { return isFolder(); }
     int64_t getSize() override;
     int64_t getLastAccessTime() override;
     int64_t getLastWriteTime() override;
     int64_t getCreationTime() override;
     // The folder's URI resolved with the escaped entry name, and "/" after a folder's name.
     P<IURI> getURI() override;
-    String getName();
+    String getName() override;
+    // As for CFileSystemFileObject, on the current entry.
+    void setCreatedTimeMicros(int64_t micros) override;
+    int32_t getAttributes() override;
+    void setAttributes(int32_t flags) override;
+    P<IURI> getIconURI(bool open) override;
+    // Always empty: a listing does not ask for types.
+    String getTypeName() override { return String(u""); }
     // A new cursor over the current entry; CError "The file object is not a folder." for a file.
     P<IFileObjectCursor> createFolderCursor();
 
@@ -48,6 +58,7 @@ private:
     DIR* folder = nullptr;
     bool onEntry = false;
     std::string entryName;
+    std::string entryPath;
     bool entryFolder = false;
     int64_t entrySize = 0;
     int64_t entryAccess = -1;

@@ -3,8 +3,12 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
+
 #include "LocalPaths.h"
 #include "zimra/CFileNotFoundError.h"
+#include "zimra/FileObjectFacts.h"
+#include "zimra/posix/Win32Errors.h"
 #include "zimra/Create.h"
 #include "zimra/MessageText.h"
 
@@ -23,6 +27,8 @@ CFileSystemFileObject::CFileSystemFileObject(const IURI& source) : uri(source.cl
                                               fromUTF8(item), "%MSG%", localpaths::errorText(error)),
                           &source);
     }
+    this->path = item;
+    attributes = attributesOfPath(item);
     const size_t slash = item.rfind('/');
     name = fromUTF8(item == "/" || slash == std::string::npos ? item : item.substr(slash + 1));
     folder = info.folder;
@@ -35,5 +41,18 @@ CFileSystemFileObject::CFileSystemFileObject(const IURI& source) : uri(source.cl
 P<IURI> CFileSystemFileObject::getURI() {
     return uri->clone();
 }
+
+void CFileSystemFileObject::setCreatedTimeMicros(int64_t) {
+    throwErrno(EOPNOTSUPP, String("Error setting the creation time (%ERRORDESC%)."));
+}
+
+void CFileSystemFileObject::setAttributes(int32_t flags) {
+    setAttributesOfPath(path, flags, *uri);
+    attributes = attributesOfPath(path);
+}
+
+P<IURI> CFileSystemFileObject::getIconURI(bool open) { return iconURIOfItem(name, folder, open); }
+
+String CFileSystemFileObject::getTypeName() { return folder ? String(u"") : typeNameOfItem(name); }
 
 }  // namespace zimra::posix

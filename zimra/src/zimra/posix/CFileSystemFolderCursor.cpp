@@ -5,6 +5,10 @@
 
 #include "LocalPaths.h"
 #include "zimra/CError.h"
+#include "zimra/CGlobalObjFactory.h"
+#include "zimra/FileObjectFacts.h"
+#include "zimra/IPathes.h"
+#include "zimra/posix/Win32Errors.h"
 #include "zimra/Create.h"
 #include "zimra/MessageText.h"
 
@@ -52,6 +56,7 @@ bool CFileSystemFolderCursor::moveNext() {
         if (localpaths::describe(dirfd(folder), name, info) != 0)
             continue;
         entryName = name;
+        entryPath = detail::utf8Of(get<IPathes>()->uriToPath(folderURI, false)) + "/" + name;
         entryFolder = info.folder;
         entrySize = info.size;
         entryAccess = info.accessTime;
@@ -110,6 +115,28 @@ P<IURI> CFileSystemFolderCursor::getURI() {
     if (entryFolder)
         reference = reference + String(u"/");
     return create<CURI>(folderURI, CURI(reference));
+}
+
+int32_t CFileSystemFolderCursor::getObjectType() { return isFolder() ? 1 : 0; }
+
+void CFileSystemFolderCursor::setCreatedTimeMicros(int64_t) {
+    requireEntry();
+    throwErrno(EOPNOTSUPP, String("Error setting the creation time (%ERRORDESC%)."));
+}
+
+int32_t CFileSystemFolderCursor::getAttributes() {
+    requireEntry();
+    return attributesOfPath(entryPath);
+}
+
+void CFileSystemFolderCursor::setAttributes(int32_t flags) {
+    requireEntry();
+    setAttributesOfPath(entryPath, flags, *getURI());
+}
+
+P<IURI> CFileSystemFolderCursor::getIconURI(bool open) {
+    requireEntry();
+    return iconURIOfItem(fromUTF8(entryName), entryFolder, open);
 }
 
 P<IFileObjectCursor> CFileSystemFolderCursor::createFolderCursor() {

@@ -1,6 +1,8 @@
 // An entry that a zip reader found: its "zipfile" URI, sizes, time and comment.
 #pragma once
 
+#include "zimra/CReadOnlyError.h"
+#include "zimra/FileObjectFacts.h"
 #include <cstdint>
 
 #include "zimra/CObject.h"
@@ -20,8 +22,17 @@ public:
                    int64_t compressedSize, int64_t time, const String& sourceText);
     ~CZipFileObject() override;
 
+    int32_t getObjectType() override { return folder ? 1 : 0; }
     bool isFile() override { return !folder; }
     bool isFolder() override { return folder; }
+    bool hasSubFolders() override { return folder; }
+    bool isFileSystemAncestor() override { return folder; }
+    // The entries of a package read are read-only.
+    void setCreatedTimeMicros(int64_t) override { throw CReadOnlyError(name); }
+    int32_t getAttributes() override { return kFileAttributeReadOnly; }
+    void setAttributes(int32_t) override { throw CReadOnlyError(name); }
+    P<IURI> getIconURI(bool open) override { return iconURIOfItem(name, folder, open); }
+    String getTypeName() override { return folder ? String(u"") : typeNameOfItem(name); }
     int64_t getSize() override { return size; }
     int64_t getLastAccessTime() override { return time; }
     int64_t getLastWriteTime() override { return time; }

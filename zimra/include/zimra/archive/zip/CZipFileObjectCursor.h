@@ -24,14 +24,22 @@ public:
 
     bool moveNext() override;
     // The current child's; CError "The cursor has no current entry." before the first and after the last.
+    int32_t getObjectType() override { return isFolder() ? 1 : 0; }
     bool isFile() override;
     bool isFolder() override;
+    bool hasSubFolders() override { return isFolder(); }
+    bool isFileSystemAncestor() override { return isFolder(); }
+    void setCreatedTimeMicros(int64_t micros) override { current().setCreatedTimeMicros(micros); }
+    int32_t getAttributes() override { return current().getAttributes(); }
+    void setAttributes(int32_t flags) override { current().setAttributes(flags); }
+    P<IURI> getIconURI(bool open) override { return current().getIconURI(open); }
+    String getTypeName() override { return String(u""); }
     int64_t getSize() override;
     int64_t getLastAccessTime() override;
     int64_t getLastWriteTime() override;
     int64_t getCreationTime() override;
     P<IURI> getURI() override;
-    String getName();
+    String getName() override;
     int32_t getChildCount() const { return static_cast<int32_t>(children.size()); }
     // A cursor over the current child when it is a folder, else null.
     P<IFileObjectCursor> createFolderCursor();

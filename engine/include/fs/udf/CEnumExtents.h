@@ -102,7 +102,7 @@ public:
     int extentType() override { return static_cast<int>(lengthWord() >> 30); }
 
 protected:
-    const unsigned char* current() const {
+    const unsigned char* descriptor() const {
         return (m_extentCopy.empty() ? m_area : m_extentCopy.data() + 24) + m_position;
     }
     std::uint32_t lengthWord() const;

@@ -27,7 +27,7 @@ void CEnumAllocationDescriptors::reset() {
 std::uint32_t CEnumAllocationDescriptors::lengthWord() const {
     if (m_left <= 0)
         return 0;
-    return get32(current());
+    return get32(descriptor());
 }
 
 bool CEnumAllocationDescriptors::isValid() {
@@ -39,7 +39,7 @@ bool CEnumAllocationDescriptors::isValid() {
 
 void CEnumAllocationDescriptors::settle() {
     while (m_left > 0 && lengthWord() >= kContinuation && (lengthWord() & kLengthMask) != 0) {
-        const unsigned char* d = current();
+        const unsigned char* d = descriptor();
         std::int32_t part = m_nodePartition;
         std::int64_t block = 0;
         if (m_type == adtype::Extended) {
@@ -83,23 +83,23 @@ std::int32_t CEnumAllocationDescriptors::partition() {
     if (m_left <= 0)
         return m_nodePartition;
     if (m_type == adtype::Long)
-        return get16(current() + 8);
+        return get16(descriptor() + 8);
     if (m_type == adtype::Extended)
-        return get16(current() + 16);
+        return get16(descriptor() + 16);
     return m_nodePartition;
 }
 
 std::int64_t CEnumAllocationDescriptors::firstBlock() {
     if (m_left <= 0)
         return 0;
-    return get32(current() + (m_type == adtype::Extended ? 12 : 4));
+    return get32(descriptor() + (m_type == adtype::Extended ? 12 : 4));
 }
 
 std::int64_t CEnumAllocationDescriptors::byteLength() {
     if (m_left <= 0)
         return 0;
     if (m_type == adtype::Extended)
-        return get32(current() + 4) & kLengthMask;
+        return get32(descriptor() + 4) & kLengthMask;
     return lengthWord() & kLengthMask;
 }
 

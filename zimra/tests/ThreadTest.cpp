@@ -159,24 +159,25 @@ TEST(CThreadImpl, TheRunningThreadKeepsItsObjectAndReleasesItsThreadLocalsBefore
     std::atomic<bool> bodyDestroyed{false};
     P<ISignal> release = createSignal(true, false);
     P<CThreadLocalStorage> local = create<CThreadLocalStorage>();
-    P<ISignal> ended = createSignal(true, false);
+    P<ISignal> holding = createSignal(true, false);
     {
         P<IThread> thread = run(
             [&] {
                 local->setObject(create<Counted>(alive).get());
+                holding->set();
                 release->wait(-1);
             },
             &bodyDestroyed);
         // The caller lets go while the thread runs.
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(holding->wait(20000));
     EXPECT_FALSE(bodyDestroyed);
     EXPECT_EQ(alive, 1);
     P<IThread> joinable = run([&] { local->setObject(create<Counted>(alive).get()); });
     joinable->join(0);
     EXPECT_EQ(alive, 1);  // the joined thread's value is gone, the other thread's still there
     release->set();
-    for (int i = 0; i < 500 && !bodyDestroyed; ++i)
+    for (int i = 0; i < 10000 && !bodyDestroyed; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_TRUE(bodyDestroyed);
     EXPECT_EQ(alive, 0);

@@ -21,7 +21,8 @@ String CProcessorInformation::getBrandName() { return fromUTF8(identity.brand); 
 CProcessorInformation::Registers CProcessorInformation::machineCpuId(uint32_t leaf, uint32_t subLeaf) {
     Registers registers{};
 #if defined(__x86_64__) || defined(__i386__)
-    if (__get_cpuid_max(leaf & 0x80000000u, nullptr) >= leaf)
+    // gcc answers unsigned, clang int.
+    if (static_cast<uint32_t>(__get_cpuid_max(leaf & 0x80000000u, nullptr)) >= leaf)
         __cpuid_count(leaf, subLeaf, registers[0], registers[1], registers[2], registers[3]);
 #else
     (void)leaf;

@@ -74,6 +74,10 @@ inline constexpr InterfaceId WeakReadStream = 161;
 inline constexpr InterfaceId ReadStreamAlias = 163;
 inline constexpr InterfaceId CapacityQuery = 170;
 inline constexpr InterfaceId DiscImageFilesystemModifier = 172;
+inline constexpr InterfaceId EqualizerFilterSoundStream = 190;
+inline constexpr InterfaceId SoundStream = 10000;
+inline constexpr InterfaceId Filter = 10001;
+inline constexpr InterfaceId ConstFormatSoundStream = 10004;
 // The program's own interfaces of its project volume and nodes.
 inline constexpr InterfaceId P2VLayer = 20000;
 inline constexpr InterfaceId P2VNode = 20001;

@@ -23,6 +23,10 @@ public:
     // presented again. The output position advances only when updateContext is true.
     int32_t resample(int16_t* dst, const int16_t* src, int32_t* consumed, int32_t srcSize, int32_t dstCapacity,
                      bool updateContext);
+    // The same over several channels of one stream at once: every channel has srcSize samples, and all
+    // take the same positions, so each filter row is found once for all of them.
+    int32_t resampleChannels(int16_t* const* dst, const int16_t* const* src, int32_t channels, int32_t* consumed,
+                             int32_t srcSize, int32_t dstCapacity, bool updateContext);
 
     // The input samples a call needs beyond an output's position before it can make that output.
     int32_t getFilterLength() const { return filterLength; }

@@ -93,11 +93,12 @@ public:
                                                         int32_t bytesPerSample, const uint8_t* data, int32_t size);
 
 private:
-    zimra::P<zimra::IMemoryBlock> toShortSamples(const uint8_t* data, int32_t frames);
+    // The input as 16-bit samples: the data itself for 16-bit input, else converted into a scratch buffer.
+    const int16_t* toShortSamples(const uint8_t* data, int32_t frames);
     const CChannelConverter& findChannelConverter(int32_t configuration) const;
-    zimra::P<audio::CAudioChunk> resampleAndPack(const std::vector<zimra::P<zimra::IMemoryBlock>>& channels,
-                                                 const std::vector<int32_t>& channelSamples, bool endOfStream);
-    zimra::P<audio::CAudioChunk> pack(const std::vector<zimra::P<zimra::IMemoryBlock>>& outputs, int32_t frames);
+    // Resamples what the channel buffers hold (everything when the stream ends) and packs the result.
+    zimra::P<audio::CAudioChunk> resampleAndPack(bool endOfStream);
+    zimra::P<audio::CAudioChunk> pack(const std::vector<std::vector<int16_t>>& outputs, int32_t frames);
 
     int32_t sourceRate;
     int32_t sourceChannels;
@@ -110,9 +111,13 @@ private:
     double startTime = -1.0;
     bool startTimeSet = false;
     int64_t producedFrames = 0;
-    // Per target channel: the samples the resampler has not consumed yet.
+    // Per target channel: the samples the resampler has not consumed yet, then the new ones; and the
+    // resampler's output. Kept from call to call, so a steady stream allocates nothing here.
     std::vector<std::vector<int16_t>> carried;
-    std::vector<std::unique_ptr<CPolyphaseResampler>> resamplers;
+    std::vector<std::vector<int16_t>> outputs;
+    std::vector<int16_t> shortScratch;
+    // One resampler serves all channels: they share their positions.
+    std::unique_ptr<CPolyphaseResampler> resampler;
     // Input frames given and output frames made since the stream began; flush evens them out.
     int64_t streamInputFrames = 0;
     int64_t streamOutputFrames = 0;

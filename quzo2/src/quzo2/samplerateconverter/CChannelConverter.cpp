@@ -1,5 +1,7 @@
 // The fixed channel converters of the sample-rate converter and their search table.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "quzo2/samplerateconverter/CSampleRateConverter.h"
 #include "zimra/Create.h"
@@ -22,26 +24,28 @@ inline int32_t channelHalf(int32_t x) {
     return static_cast<int32_t>(x * 0.7071067811865476);
 }
 
-// Reads the source samples of one frame and writes the target samples through a per-row rule.
-template <class Rule>
-void channelConvertFrames(int32_t frames, const int16_t* const* sources, int32_t sourceCount, int32_t stride,
-                          int16_t* const* targets, int32_t targetCount, Rule rule) {
-    const uint8_t* in[8];
-    int16_t* out[8];
-    for (int32_t c = 0; c < sourceCount; ++c)
+// Reads the source samples of one frame and writes the target samples through a per-row rule; the channel
+// counts are constants of each row, so the loops unroll.
+template <int32_t SourceCount, int32_t TargetCount, class Rule>
+void channelConvertFrames(int32_t frames, const int16_t* const* sources, int32_t stride, int16_t* const* targets,
+                          Rule rule) {
+    const uint8_t* in[SourceCount];
+    int16_t* out[TargetCount];
+    for (int32_t c = 0; c < SourceCount; ++c)
         in[c] = reinterpret_cast<const uint8_t*>(sources[c]);
-    for (int32_t c = 0; c < targetCount; ++c)
+    for (int32_t c = 0; c < TargetCount; ++c)
         out[c] = targets[c];
-    int32_t s[8];
-    int16_t t[8];
+    int32_t s[SourceCount];
+    int16_t t[TargetCount];
     for (int32_t frame = 0; frame < frames; ++frame) {
-        for (int32_t c = 0; c < sourceCount; ++c) {
-            s[c] = *reinterpret_cast<const int16_t*>(in[c]);
-            in[c] += stride;
+        for (int32_t c = 0; c < SourceCount; ++c) {
+            int16_t sample;
+            std::memcpy(&sample, in[c] + static_cast<ptrdiff_t>(frame) * stride, 2);
+            s[c] = sample;
         }
         rule(s, t);
-        for (int32_t c = 0; c < targetCount; ++c)
-            *out[c]++ = t[c];
+        for (int32_t c = 0; c < TargetCount; ++c)
+            out[c][frame] = t[c];
     }
 }
 
@@ -58,8 +62,8 @@ CSampleRateConverter::CChannelConverter::CChannelConverter(int32_t sourceChannel
         NAME() : CChannelConverter(SOURCES, TARGETS, CONFIGURATION) {}                                       \
         void convert(int32_t frames, const int16_t* const* sources, int32_t sourceStride,                    \
                      int16_t* const* targets) const override {                                               \
-            channelConvertFrames(frames, sources, SOURCES, sourceStride, targets, TARGETS,                   \
-                                 [](const int32_t* s, int16_t* t) { BODY; });                                \
+            channelConvertFrames<SOURCES, TARGETS>(frames, sources, sourceStride, targets,                   \
+                                                   [](const int32_t* s, int16_t* t) { BODY; });              \
         }                                                                                                    \
     };
 

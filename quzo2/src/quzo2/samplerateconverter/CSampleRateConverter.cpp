@@ -51,17 +51,16 @@ void CSampleRateConverter::setStartTime(double seconds) {
     producedFrames = 0;
 }
 
-zimra::P<zimra::IMemoryBlock> CSampleRateConverter::toShortSamples(const uint8_t* data, int32_t frames) {
+const int16_t* CSampleRateConverter::toShortSamples(const uint8_t* data, int32_t frames) {
     const int32_t samples = frames * sourceChannels;
-    zimra::P<zimra::IMemoryBlock> block = memoryManager->createMemoryBlock(samples * 2);
-    int16_t* out = reinterpret_cast<int16_t*>(block->getData());
+    if (sourceBytesPerSample == 2)
+        return reinterpret_cast<const int16_t*>(data);  // read in place (the converters load bytewise)
+    shortScratch.resize(static_cast<size_t>(samples));
+    int16_t* out = shortScratch.data();
     switch (sourceBytesPerSample) {
     case 1:
         for (int32_t i = 0; i < samples; ++i)
             out[i] = static_cast<int16_t>((static_cast<int32_t>(data[i]) - 128) * 256);
-        break;
-    case 2:
-        std::memcpy(out, data, static_cast<size_t>(samples) * 2);
         break;
     case 3:
         for (int32_t i = 0; i < samples; ++i)
@@ -75,7 +74,7 @@ zimra::P<zimra::IMemoryBlock> CSampleRateConverter::toShortSamples(const uint8_t
         converterFail("CSampleRateConverter: could not convert samples to short SrcBytesPerSample %d",
                       sourceBytesPerSample);
     }
-    return block;
+    return out;
 }
 
 const CSampleRateConverter::CChannelConverter& CSampleRateConverter::findChannelConverter(int32_t configuration) const {
@@ -115,111 +114,105 @@ zimra::P<audio::CAudioChunk> CSampleRateConverter::convert(const uint8_t* data, 
     if (frames == 0)
         return pack({}, 0);
 
-    const zimra::P<zimra::IMemoryBlock> shorts = toShortSamples(data, frames);
-    const int16_t* interleaved = reinterpret_cast<const int16_t*>(shorts->getData());
-
-    std::vector<zimra::P<zimra::IMemoryBlock>> channels(static_cast<size_t>(targetChannels));
-    std::vector<int32_t> channelSamples(static_cast<size_t>(targetChannels));
+    const int16_t* interleaved = toShortSamples(data, frames);
     std::vector<int16_t*> targets(static_cast<size_t>(targetChannels));
-    for (size_t c = 0; c < channels.size(); ++c) {
-        const int32_t carry = static_cast<int32_t>(carried[c].size());
-        channels[c] = memoryManager->createMemoryBlock((carry + frames) * 2);
-        int16_t* buffer = reinterpret_cast<int16_t*>(channels[c]->getData());
-        std::copy(carried[c].begin(), carried[c].end(), buffer);
-        targets[c] = buffer + carry;
-        channelSamples[c] = carry + frames;
+    for (size_t c = 0; c < targets.size(); ++c) {
+        const size_t carry = carried[c].size();
+        carried[c].resize(carry + static_cast<size_t>(frames));
+        targets[c] = carried[c].data() + carry;
     }
     std::vector<const int16_t*> sources(static_cast<size_t>(sourceChannels));
     for (size_t c = 0; c < sources.size(); ++c)
         sources[c] = interleaved + c;
     converter.convert(frames, sources.data(), sourceChannels * 2, targets.data());
     streamInputFrames += frames;
-    return resampleAndPack(channels, channelSamples, false);
+    return resampleAndPack(false);
 }
 
 zimra::P<audio::CAudioChunk> CSampleRateConverter::flush() {
-    if (sourceRate == targetRate || resamplers.empty() || streamInputFrames == 0) {
+    if (sourceRate == targetRate || !resampler || streamInputFrames == 0) {
         streamInputFrames = streamOutputFrames = 0;
         return pack({}, 0);
     }
-    std::vector<zimra::P<zimra::IMemoryBlock>> channels(static_cast<size_t>(targetChannels));
-    std::vector<int32_t> channelSamples(static_cast<size_t>(targetChannels));
-    const int32_t tail = resamplers[0]->getLookAhead() + resamplers[0]->getFilterLength();
-    for (size_t c = 0; c < channels.size(); ++c) {
-        const std::vector<int16_t>& rest = carried[c];
+    const int32_t tail = resampler->getLookAhead() + resampler->getFilterLength();
+    for (std::vector<int16_t>& rest : carried) {
         const int32_t count = static_cast<int32_t>(rest.size());
-        channels[c] = memoryManager->createMemoryBlock((count + tail) * 2);
-        int16_t* buffer = reinterpret_cast<int16_t*>(channels[c]->getData());
-        std::copy(rest.begin(), rest.end(), buffer);
+        rest.resize(static_cast<size_t>(count + tail));
         // After the last sample comes its mirror image (as libswresample extends a stream), repeated for
         // streams shorter than the filter.
         for (int32_t j = 0; j < tail; ++j) {
             const int32_t period = count > 0 ? (count + j) % (2 * count) : 0;
-            buffer[count + j] = count == 0 ? 0 : rest[static_cast<size_t>(period < count ? period : 2 * count - 1 - period)];
+            rest[static_cast<size_t>(count + j)] =
+                count == 0 ? 0 : rest[static_cast<size_t>(period < count ? period : 2 * count - 1 - period)];
         }
-        channelSamples[c] = count + tail;
     }
-    zimra::P<audio::CAudioChunk> chunk = resampleAndPack(channels, channelSamples, true);
+    zimra::P<audio::CAudioChunk> chunk = resampleAndPack(true);
     for (std::vector<int16_t>& rest : carried)
         rest.clear();
-    resamplers.clear();
+    resampler.reset();
     streamInputFrames = streamOutputFrames = 0;
     return chunk;
 }
 
-zimra::P<audio::CAudioChunk> CSampleRateConverter::resampleAndPack(
-    const std::vector<zimra::P<zimra::IMemoryBlock>>& channels, const std::vector<int32_t>& channelSamples,
-    bool endOfStream) {
+zimra::P<audio::CAudioChunk> CSampleRateConverter::resampleAndPack(bool endOfStream) {
     if (sourceRate == targetRate) {
-        streamOutputFrames += channelSamples.empty() ? 0 : channelSamples[0];
-        return pack(channels, channelSamples.empty() ? 0 : channelSamples[0]);
+        const int32_t frames = carried.empty() ? 0 : static_cast<int32_t>(carried[0].size());
+        streamOutputFrames += frames;
+        zimra::P<audio::CAudioChunk> chunk = pack(carried, frames);
+        for (std::vector<int16_t>& channel : carried)
+            channel.clear();
+        return chunk;
     }
-    if (resamplers.empty()) {
-        for (int32_t c = 0; c < targetChannels; ++c)
-            resamplers.push_back(std::make_unique<CPolyphaseResampler>(targetRate, sourceRate, 16, 10, false, 1.0));
+    if (!resampler)
+        resampler = std::make_unique<CPolyphaseResampler>(targetRate, sourceRate, 16, 10, false, 1.0);
+    outputs.resize(carried.size());
+    const int32_t available = carried.empty() ? 0 : static_cast<int32_t>(carried[0].size());
+    int32_t capacity = static_cast<int32_t>(static_cast<int64_t>(available) * targetRate / sourceRate + 2);
+    if (endOfStream)
+        capacity = static_cast<int32_t>(
+            std::max<int64_t>(resampler->outputsBefore(streamInputFrames) - streamOutputFrames, 0));
+    std::vector<int16_t*> targets(carried.size());
+    std::vector<const int16_t*> sources(carried.size());
+    for (size_t c = 0; c < carried.size(); ++c) {
+        outputs[c].resize(static_cast<size_t>(std::max(capacity, 1)));
+        targets[c] = outputs[c].data();
+        sources[c] = carried[c].data();
     }
-    std::vector<zimra::P<zimra::IMemoryBlock>> outputs(channels.size());
-    int32_t outFrames = 0;
-    for (size_t c = 0; c < channels.size(); ++c) {
-        const int16_t* input = reinterpret_cast<const int16_t*>(channels[c]->getData());
-        int32_t capacity = static_cast<int32_t>(
-            static_cast<int64_t>(channelSamples[c]) * targetRate / sourceRate + 2);
-        if (endOfStream) {
-            const int64_t owed = resamplers[c]->outputsBefore(streamInputFrames) - streamOutputFrames;
-            capacity = static_cast<int32_t>(std::max<int64_t>(owed, 0));
-        }
-        outputs[c] = memoryManager->createMemoryBlock(std::max(capacity, 1) * 2);
-        int32_t consumed = 0;
-        const int32_t made = resamplers[c]->resample(reinterpret_cast<int16_t*>(outputs[c]->getData()), input,
-                                                     &consumed, channelSamples[c], capacity, true);
-        carried[c].assign(input + consumed, input + channelSamples[c]);
-        if (c == 0)
-            outFrames = made;
-    }
+    int32_t consumed = 0;
+    const int32_t outFrames = resampler->resampleChannels(targets.data(), sources.data(),
+                                                          static_cast<int32_t>(carried.size()), &consumed, available,
+                                                          capacity, true);
+    for (std::vector<int16_t>& input : carried)
+        input.erase(input.begin(), input.begin() + consumed);
     streamOutputFrames += outFrames;
     return pack(outputs, outFrames);
 }
 
-zimra::P<audio::CAudioChunk> CSampleRateConverter::pack(const std::vector<zimra::P<zimra::IMemoryBlock>>& outputs,
+zimra::P<audio::CAudioChunk> CSampleRateConverter::pack(const std::vector<std::vector<int16_t>>& channels,
                                                         int32_t frames) {
     const int32_t width = targetBytesPerSample;
     zimra::P<zimra::IMemoryBlock> result = memoryManager->createMemoryBlock(width * targetChannels * frames);
     uint8_t* out = result->getData();
     if (frames > 0) {
         if (planar) {
-            for (size_t c = 0; c < outputs.size(); ++c) {
-                std::memcpy(out, outputs[c]->getData(), static_cast<size_t>(frames) * static_cast<size_t>(width));
+            for (const std::vector<int16_t>& channel : channels) {
+                std::memcpy(out, channel.data(), static_cast<size_t>(frames) * static_cast<size_t>(width));
                 out += static_cast<size_t>(frames) * static_cast<size_t>(width);
             }
         } else if (width == 2 && targetChannels == 1) {
-            std::memcpy(out, outputs[0]->getData(), static_cast<size_t>(frames) * 2);
-        } else {
-            std::vector<const int16_t*> channelData(outputs.size());
-            for (size_t c = 0; c < outputs.size(); ++c)
-                channelData[c] = reinterpret_cast<const int16_t*>(outputs[c]->getData());
+            std::memcpy(out, channels[0].data(), static_cast<size_t>(frames) * 2);
+        } else if (width == 2 && targetChannels == 2) {
+            const int16_t* left = channels[0].data();
+            const int16_t* right = channels[1].data();
             for (int32_t frame = 0; frame < frames; ++frame) {
-                for (size_t c = 0; c < outputs.size(); ++c) {
-                    const int16_t sample = channelData[c][frame];
+                std::memcpy(out, left + frame, 2);
+                std::memcpy(out + 2, right + frame, 2);
+                out += 4;
+            }
+        } else {
+            for (int32_t frame = 0; frame < frames; ++frame) {
+                for (const std::vector<int16_t>& channel : channels) {
+                    const int16_t sample = channel[static_cast<size_t>(frame)];
                     if (width == 1) {
                         *out++ = static_cast<uint8_t>(static_cast<int32_t>((sample / 65535.0 + 0.5) * 255.0));
                     } else {

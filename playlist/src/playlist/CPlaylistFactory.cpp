@@ -2,6 +2,7 @@
 #include "playlist/CPlaylistFactory.h"
 
 #include "PlaylistFiles.h"
+#include "playlist/CCuePlaylist.h"
 #include "playlist/CM3uPlaylist.h"
 #include "playlist/CPlaylistFileTypeBase.h"
 #include "playlist/CPlaylistXmlBase.h"
@@ -69,12 +70,19 @@ bool CPlsFileType::writePlaylist(const IPlaylist* list, const zimra::IURI& targe
     return CPlsPlaylist::save(list, target);
 }
 
+CCueFileType::CCueFileType() : CPlaylistFileTypeBase(zimra::String("CUE sheet"), {".cue"}) {}
+zimra::P<IPlaylist> CCueFileType::readPlaylist(const zimra::IURI& uri) { return zimra::create<CCuePlaylist>(uri); }
+bool CCueFileType::writePlaylist(const IPlaylist* list, const zimra::IURI& target) {
+    return CCuePlaylist::save(list, target);
+}
+
 CPlaylistFactory::CPlaylistFactory() : types(zimra::create<zimra::CArray>(10)) {
     types->add(zimra::create<CM3uFileType>());
     types->add(zimra::create<CWplFileType>());
     types->add(zimra::create<CITunesFileType>());
     types->add(zimra::create<CXspfFileType>());
     types->add(zimra::create<CPlsFileType>());
+    types->add(zimra::create<CCueFileType>());
 }
 
 namespace {

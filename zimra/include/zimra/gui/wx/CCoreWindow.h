@@ -1,0 +1,125 @@
+// The core window over one wx window: it mirrors the framework window's state onto it and turns its events
+// into the framework's listener calls.
+#pragma once
+
+#include <memory>
+
+#include "zimra/CObject.h"
+#include "zimra/gui/ICoreWindow.h"
+#include "zimra/gui/IWindow.h"
+#include "zimra/gui/IWindowSystem.h"
+#include "zimra/gui/TListenerList.h"
+
+class wxCloseEvent;
+class wxFont;
+
+namespace zimra::gui::wx {
+
+// A hooked core window binds its handlers to the wx window and marks the window as its own (fromHandle);
+// both are taken away again when the core window goes, also when the wx window lives on (a window it only
+// took over). An owned wx window is destroyed with the core window.
+class CCoreWindow : public CObject, public virtual ICoreWindow {
+public:
+    // `owner` is the framework window (not counted). The state of the owner is copied onto the wx window.
+    CCoreWindow(IWindow* owner, wxWindow* handle, bool ownsHandle, IWindowSystem* windowSystem, bool hooked = true);
+    ~CCoreWindow() override;
+    CCoreWindow(const CCoreWindow&) = delete;
+    CCoreWindow& operator=(const CCoreWindow&) = delete;
+
+    // The core window that marked the wx window, or null.
+    static CCoreWindow* fromHandle(const wxWindow* handle);
+
+    void setText(const String& text) override;
+    String getText() override;
+    void setTextColor(uint32_t color) override;
+    void resetTextColor() override;
+    bool getTextColor(uint32_t& color) override;
+    void setBackgroundColor(uint32_t color) override;
+    void resetBackgroundColor() override;
+    bool getBackgroundColor(uint32_t& color) override;
+    void setVisible(bool visible) override;
+    bool isVisible() override;
+    bool isShowing() override;
+    void setEnabled(bool enabled) override;
+    bool isEnabled() override;
+    void setFocus() override;
+    void setPosition(const CPoint& position) override;
+    CPoint getPosition() override;
+    void setSize(const CSize& size) override;
+    CSize getSize() override;
+    void setRect(const CRect& rect) override;
+    CRect getRect() override;
+    CRect getClientRect() override;
+    CSize windowSizeForClientSize(const CSize& size) override;
+    CSize clientSizeForWindowSize(const CSize& size) override;
+    CPoint getClientOffset() override;
+    void toFront() override;
+
+    void addMouseButtonListener(const PFrail<IMouseButtonListener>& listener) override;
+    bool removeMouseButtonListener(IMouseButtonListener* listener) override;
+    void addWindowRectListener(const PFrail<IWindowRectListener>& listener) override;
+    bool removeWindowRectListener(IWindowRectListener* listener) override;
+    void addWindowFocusListener(const PFrail<IWindowFocusListener>& listener) override;
+    bool removeWindowFocusListener(IWindowFocusListener* listener) override;
+
+    void clearSizeHintFlags() override;
+    bool reviseSizeHint() override { return false; }
+    void placeAt(const CPoint& position) override;
+    void setSizeHint(const LayoutInfo& hint) override { sizeHint = hint; }
+    LayoutInfo getSizeHint() override { return sizeHint; }
+    LayoutInfo computeSize(int32_t kind) override;
+    bool constrainsSize() override { return false; }
+    void constrainSize(CSize&) override {}
+
+    void repaint(const CRect* rect, bool children) override;
+    void invalidate(const CRect* rect, bool children) override;
+    void updateNow() override;
+    void setFont(const P<IFont>& font) override;
+    P<IFont> getFont() override { return font; }
+    P<IFont> getDefaultFont() override;
+    CSize measureText(const String& text, const P<IFont>& font) override;
+    void setToolTipText(const String& text) override;
+
+    wxWindow* getNativeWindow() override { return handle; }
+
+    class Hook;
+
+protected:
+    IWindow* getOwner() const { return owner; }
+    bool ownsNativeWindow() const { return ownsHandle; }
+    IWindowSystem* getWindowSystem() const { return windowSystem; }
+    bool isDestroying() const { return destroying; }
+    // The wx window asks to close (top-level windows only); the default lets it close.
+    virtual void handleClose(wxCloseEvent& event);
+    // The wx window is going away under the core window.
+    virtual void handleDestroyed();
+    virtual void handleGeometryChanged();
+    void notifyRectListeners();
+
+private:
+    friend class Hook;
+    void unhook();
+    void handleMouseButton(int32_t button, bool pressed, int32_t clicks, const CPoint& position);
+    void handleFocus(bool focused);
+
+    IWindow* owner;
+    wxWindow* handle;
+    bool ownsHandle;
+    IWindowSystem* windowSystem;
+    std::unique_ptr<Hook> hook;
+    TListenerList<IMouseButtonListener> mouseButtonListeners;
+    TListenerList<IWindowRectListener> windowRectListeners;
+    TListenerList<IWindowFocusListener> windowFocusListeners;
+    uint32_t textColor = 0;
+    bool textColorSet = false;
+    uint32_t backgroundColor = 0;
+    bool backgroundColorSet = false;
+    P<IFont> font;
+    LayoutInfo sizeHint;
+    bool destroying = false;
+};
+
+// wx fonts for framework fonts (Pango describes both).
+wxFont toWxFont(IFont& font);
+
+}  // namespace zimra::gui::wx

@@ -1,0 +1,40 @@
+// The window system over wx: the core-window factories of frames and modal frames, the default font, screen
+// facts, off-screen draw contexts and the pool of back buffers.
+#pragma once
+
+#include <vector>
+
+#include "zimra/gui/CWindowSystemBase.h"
+#include "zimra/gui/wx/CDoubleBuffer.h"
+
+namespace zimra::gui::wx {
+
+class CWindowSystem : public CWindowSystemBase {
+public:
+    static constexpr size_t kIdleBuffers = 3;
+
+    CWindowSystem();
+    ~CWindowSystem() override;
+
+    P<IFont> getDefaultFont() override;
+    CSize getScreenSize() override;
+    CPoint getCursorPosition() override;
+    CRect getWorkArea() override;
+    P<IImageDraw> createImageDraw(const CSize& size) override;
+
+    // A back buffer prepared for painting the target's clip (at least 1 x 1): the oldest idle one that is
+    // large enough, else a new one of exactly that size.
+    P<CDoubleBuffer> getDoubleBuffer(IDraw& target);
+    // Back to the pool, which keeps at most three idle buffers (the oldest goes first).
+    void releaseDoubleBuffer(const P<CDoubleBuffer>& buffer);
+    size_t getIdleBufferCount() const { return idleBuffers.size(); }
+
+private:
+    P<IFont> defaultFont;
+    std::vector<P<CDoubleBuffer>> idleBuffers;
+};
+
+// Fills the registry of a new window system with the frame and modal frame factories.
+void registerCoreWindowFactories(CWindowSystem* windowSystem);
+
+}  // namespace zimra::gui::wx

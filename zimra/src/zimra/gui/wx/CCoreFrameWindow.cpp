@@ -1,0 +1,176 @@
+// The core window of a frame.
+#include "zimra/gui/wx/CCoreFrameWindow.h"
+
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+
+#include "zimra/Create.h"
+
+namespace zimra::gui::wx {
+namespace {
+
+wxTopLevelWindow* topLevelOf(wxWindow* window) {
+    return dynamic_cast<wxTopLevelWindow*>(window);
+}
+
+}  // namespace
+
+wxWindow* CCoreFrameWindow::createFrameHandle(IFrameWindow* frame) {
+    wxWindow* parent = nullptr;
+    if (const P<IWindow> owner = frame->getOwner()) {
+        if (const P<ICoreWindow> ownerCore = owner->getCoreWindow())
+            parent = ownerCore->getNativeWindow();
+    }
+    long style = frame->isPopup() ? (wxBORDER_NONE | wxFRAME_NO_TASKBAR) : wxDEFAULT_FRAME_STYLE;
+    if (!frame->isResizable())
+        style &= ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX);
+    if (frame->isAlwaysOnTop())
+        style |= wxSTAY_ON_TOP;
+    if (parent)
+        style |= wxFRAME_FLOAT_ON_PARENT;
+    const CRect rect = frame->getRect();
+    const wxSize size = rect.isEmpty() ? wxDefaultSize : wxSize(rect.width, rect.height);
+    return new wxFrame(parent, wxID_ANY, wxString(), wxPoint(rect.x, rect.y), size, style);
+}
+
+CCoreFrameWindow::CCoreFrameWindow(IFrameWindow* frame, wxWindow* handle, bool ownsHandle, IWindowSystem* system)
+    : CCoreWindow(frame, handle, ownsHandle, system), frame(frame) {
+    if (!frame)
+        return;
+    for (const PFrail<IBase>& entry : frame->getFrameWindowListeners())
+        frameListeners.add(dynamic_cast<IFrameWindowListener*>(entry.get()), entry.isOwning());
+    destroyAction = frame->getDestroyAction();
+    if (handle) {
+        restoredRect = getRect();
+        if (!frame->isResizable())
+            setResizable(false);
+        if (frame->isAlwaysOnTop())
+            setAlwaysOnTop(true);
+        if (frame->getOpacity() != 1.0)
+            setOpacity(frame->getOpacity());
+    }
+}
+
+CCoreFrameWindow::~CCoreFrameWindow() {
+    frameListeners.clear();
+}
+
+void CCoreFrameWindow::setStyleBit(long bit, bool on) {
+    if (wxWindow* window = getNativeWindow()) {
+        const long style = window->GetWindowStyleFlag();
+        window->SetWindowStyleFlag(on ? (style | bit) : (style & ~bit));
+    }
+}
+
+void CCoreFrameWindow::setResizable(bool resizable) {
+    setStyleBit(wxRESIZE_BORDER | wxMAXIMIZE_BOX, resizable);
+}
+
+void CCoreFrameWindow::setOpacity(double opacity) {
+    if (wxWindow* window = getNativeWindow()) {
+        const double clamped = opacity < 0 ? 0 : (opacity > 1 ? 1 : opacity);
+        if (window->CanSetTransparent())
+            window->SetTransparent(static_cast<wxByte>(clamped * 255));
+    }
+}
+
+void CCoreFrameWindow::setAlwaysOnTop(bool onTop) {
+    setStyleBit(wxSTAY_ON_TOP, onTop);
+}
+
+void CCoreFrameWindow::setMaximized(bool maximized) {
+    wxTopLevelWindow* window = topLevelOf(getNativeWindow());
+    if (!window)
+        return;
+    if (window->IsShown())
+        window->Maximize(maximized);
+    else
+        maximizeWhenShown = maximized;
+}
+
+bool CCoreFrameWindow::isMaximized() {
+    wxTopLevelWindow* window = topLevelOf(getNativeWindow());
+    if (!window)
+        return false;
+    return window->IsShown() ? window->IsMaximized() : maximizeWhenShown;
+}
+
+CRect CCoreFrameWindow::getRestoredRect() {
+    return restoredRect;
+}
+
+void CCoreFrameWindow::setVisible(bool visible) {
+    CCoreWindow::setVisible(visible);
+    if (visible && maximizeWhenShown) {
+        if (wxTopLevelWindow* window = topLevelOf(getNativeWindow()))
+            window->Maximize(true);
+        maximizeWhenShown = false;
+    }
+}
+
+void CCoreFrameWindow::addFrameWindowListener(const PFrail<IFrameWindowListener>& listener) {
+    frameListeners.add(listener.get(), listener.isOwning());
+}
+
+bool CCoreFrameWindow::removeFrameWindowListener(IFrameWindowListener* listener) {
+    return frameListeners.remove(listener);
+}
+
+void CCoreFrameWindow::centerOnScreen() {
+    wxWindow* window = getNativeWindow();
+    if (!window)
+        return;
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxSize size = window->GetSize();
+    window->Move(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2);
+}
+
+void CCoreFrameWindow::handleGeometryChanged() {
+    wxTopLevelWindow* window = topLevelOf(getNativeWindow());
+    if (window && !window->IsMaximized() && !window->IsIconized())
+        restoredRect = getRect();
+    CCoreWindow::handleGeometryChanged();
+}
+
+bool CCoreFrameWindow::queryClose() {
+    bool allowed = true;
+    frameListeners.notify([&](IFrameWindowListener& l) {
+        if (allowed && !l.onCloseRequest(frame))
+            allowed = false;
+    });
+    if (!allowed)
+        return false;
+    frameListeners.notify([&](IFrameWindowListener& l) { l.onClose(frame); });
+    return true;
+}
+
+void CCoreFrameWindow::handleClose(wxCloseEvent& event) {
+    const P<IBase> keep(static_cast<ICoreWindow*>(this));
+    if (!queryClose() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    // The frame's default handling destroys the wx window.
+    event.Skip();
+}
+
+void CCoreFrameWindow::handleDestroyed() {
+    if (destroyAction && wxTheApp) {
+        const P<IAction> action = destroyAction;
+        wxTheApp->CallAfter([action] { action->run(); });
+    }
+    CCoreWindow::handleDestroyed();
+}
+
+P<ICoreFrameWindow> CCoreFrameWindowFactory::create(IFrameWindow* frame, IValueList*, bool) {
+    wxWindow* handle = CCoreFrameWindow::createFrameHandle(frame);
+    return P<ICoreFrameWindow>(zimra::create<CCoreFrameWindow>(frame, handle, true, windowSystem).get());
+}
+
+P<ICoreFrameWindow> CCoreFrameWindowFactory::createForHandle(IFrameWindow* frame, wxWindow* window) {
+    // The window was made by someone else and stays theirs; the core window has no window system.
+    return P<ICoreFrameWindow>(zimra::create<CCoreFrameWindow>(frame, window, false, nullptr).get());
+}
+
+}  // namespace zimra::gui::wx

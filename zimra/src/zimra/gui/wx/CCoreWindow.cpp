@@ -1,0 +1,466 @@
+// The core window over one wx window.
+#include "zimra/gui/wx/CCoreWindow.h"
+
+#include <pango/pango.h>
+#include <wx/event.h>
+#include <wx/font.h>
+#include <wx/window.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "../TextUnits.h"
+#include "zimra/Cast.h"
+#include "zimra/Create.h"
+#include "zimra/gui/CWindow.h"
+#include "zimra/gui/wx/CDIBDraw.h"
+#include "zimra/gui/wx/CFontFactory.h"
+#include "zimra/gui/wx/IPangoFont.h"
+
+namespace zimra::gui::wx {
+namespace {
+
+// The mark a hooked core window leaves on its wx window.
+std::unordered_map<const wxWindow*, CCoreWindow*>& marks() {
+    static std::unordered_map<const wxWindow*, CCoreWindow*> table;
+    return table;
+}
+
+wxColour toWxColour(uint32_t color) {
+    return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+class CMouseButtonEvent : public CObject, public virtual IMouseButtonEvent {
+public:
+    CMouseButtonEvent(IWindow* window, int32_t button, bool pressed, int32_t clicks, const CPoint& position)
+        : window(window), button(button), pressed(pressed), clicks(clicks), position(position) {}
+    IWindow* getWindow() override { return window; }
+    int32_t getButton() override { return button; }
+    bool isPressed() override { return pressed; }
+    int32_t getClickCount() override { return clicks; }
+    CPoint getPosition() override { return position; }
+
+private:
+    IWindow* window;
+    int32_t button;
+    bool pressed;
+    int32_t clicks;
+    CPoint position;
+};
+
+template <class I>
+void copyEntries(TListenerList<I>& into, const TListenerList<I>& from) {
+    for (const PFrail<IBase>& entry : from.getEntries())
+        into.add(dynamic_cast<I*>(entry.get()), entry.isOwning());
+}
+
+}  // namespace
+
+wxFont toWxFont(IFont& font) {
+    auto* pango = checkedCast<IPangoFont>(&font);
+    char* text = pango_font_description_to_string(pango->getDescription());
+    wxFont result;
+    result.SetNativeFontInfo(wxString::FromUTF8(text));
+    g_free(text);
+    if (font.getStyle() & IFont::kUnderline)
+        result.SetUnderlined(true);
+    if (font.getStyle() & IFont::kStrikeOut)
+        result.SetStrikethrough(true);
+    return result;
+}
+
+// The handlers bound to the wx window; they hold the core window without a reference and are unbound when it
+// goes.
+class CCoreWindow::Hook : public wxEvtHandler {
+public:
+    explicit Hook(CCoreWindow& core) : core(core) {}
+
+    void bind(wxWindow* window) {
+        window->Bind(wxEVT_SIZE, &Hook::onSize, this);
+        window->Bind(wxEVT_MOVE, &Hook::onMove, this);
+        for (const auto& type : mouseEvents())
+            window->Bind(type, &Hook::onMouse, this);
+        window->Bind(wxEVT_SET_FOCUS, &Hook::onFocus, this);
+        window->Bind(wxEVT_KILL_FOCUS, &Hook::onFocus, this);
+        window->Bind(wxEVT_DESTROY, &Hook::onDestroy, this);
+        if (window->IsTopLevel())
+            window->Bind(wxEVT_CLOSE_WINDOW, &Hook::onClose, this);
+    }
+
+    void unbind(wxWindow* window) {
+        window->Unbind(wxEVT_SIZE, &Hook::onSize, this);
+        window->Unbind(wxEVT_MOVE, &Hook::onMove, this);
+        for (const auto& type : mouseEvents())
+            window->Unbind(type, &Hook::onMouse, this);
+        window->Unbind(wxEVT_SET_FOCUS, &Hook::onFocus, this);
+        window->Unbind(wxEVT_KILL_FOCUS, &Hook::onFocus, this);
+        window->Unbind(wxEVT_DESTROY, &Hook::onDestroy, this);
+        if (window->IsTopLevel())
+            window->Unbind(wxEVT_CLOSE_WINDOW, &Hook::onClose, this);
+    }
+
+private:
+    static const std::vector<wxEventTypeTag<wxMouseEvent>>& mouseEvents() {
+        static const std::vector<wxEventTypeTag<wxMouseEvent>> types = {
+            wxEVT_LEFT_DOWN,   wxEVT_LEFT_UP,   wxEVT_LEFT_DCLICK,   wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
+            wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MIDDLE_DCLICK};
+        return types;
+    }
+
+    void onSize(wxSizeEvent& event) {
+        event.Skip();
+        core.handleGeometryChanged();
+    }
+    void onMove(wxMoveEvent& event) {
+        event.Skip();
+        core.handleGeometryChanged();
+    }
+    void onMouse(wxMouseEvent& event) {
+        event.Skip();
+        int32_t button = IMouseButtonEvent::kLeft;
+        if (event.GetButton() == wxMOUSE_BTN_RIGHT)
+            button = IMouseButtonEvent::kRight;
+        else if (event.GetButton() == wxMOUSE_BTN_MIDDLE)
+            button = IMouseButtonEvent::kMiddle;
+        const bool pressed = event.ButtonDown() || event.ButtonDClick();
+        core.handleMouseButton(button, pressed, event.ButtonDClick() ? 2 : 1, CPoint(event.GetX(), event.GetY()));
+    }
+    void onFocus(wxFocusEvent& event) {
+        event.Skip();
+        core.handleFocus(event.GetEventType() == wxEVT_SET_FOCUS);
+    }
+    void onDestroy(wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == core.handle)
+            core.handleDestroyed();
+    }
+    void onClose(wxCloseEvent& event) { core.handleClose(event); }
+
+    CCoreWindow& core;
+};
+
+CCoreWindow::CCoreWindow(IWindow* owner, wxWindow* handle, bool ownsHandle, IWindowSystem* windowSystem, bool hooked)
+    : owner(owner), handle(handle), ownsHandle(ownsHandle), windowSystem(windowSystem) {
+    if (!handle)
+        return;
+    if (hooked) {
+        hook = std::make_unique<Hook>(*this);
+        hook->bind(handle);
+        marks()[handle] = this;
+    }
+    if (!owner || !hooked)
+        return;
+    // A new core window starts from the state its framework window keeps.
+    uint32_t color = 0;
+    if (owner->getTextColor(color))
+        setTextColor(color);
+    if (owner->getBackgroundColor(color))
+        setBackgroundColor(color);
+    if (const P<IFont> ownerFont = owner->getFont())
+        setFont(ownerFont);
+    setVisible(owner->isVisible());
+    setEnabled(owner->isEnabled());
+    setText(owner->getText());
+    if (auto* window = dynamic_cast<CWindow*>(owner)) {
+        copyEntries(mouseButtonListeners, window->getMouseButtonListeners());
+        copyEntries(windowRectListeners, window->getWindowRectListeners());
+        copyEntries(windowFocusListeners, window->getWindowFocusListeners());
+    }
+    const String tip = owner->getToolTipText();
+    if (tip->getLength() > 0)
+        setToolTipText(tip);
+}
+
+CCoreWindow::~CCoreWindow() {
+    destroying = true;
+    wxWindow* window = handle;
+    // The handlers and the mark go first, whoever keeps the wx window: a window that outlives its core
+    // window must not call into freed memory.
+    unhook();
+    hook.reset();
+    if (window && ownsHandle)
+        window->Destroy();
+    destroying = false;
+}
+
+CCoreWindow* CCoreWindow::fromHandle(const wxWindow* window) {
+    const auto found = marks().find(window);
+    return found == marks().end() ? nullptr : found->second;
+}
+
+void CCoreWindow::unhook() {
+    if (handle && hook)
+        hook->unbind(handle);
+    if (handle) {
+        const auto found = marks().find(handle);
+        if (found != marks().end() && found->second == this)
+            marks().erase(found);
+    }
+    // The hook object itself stays until the core window goes: this may run inside one of its handlers.
+    handle = nullptr;
+}
+
+void CCoreWindow::handleDestroyed() {
+    if (destroying)
+        return;
+    const P<IBase> keep(static_cast<ICoreWindow*>(this));
+    unhook();
+}
+
+void CCoreWindow::handleClose(wxCloseEvent& event) {
+    event.Skip();
+}
+
+void CCoreWindow::handleGeometryChanged() {
+    notifyRectListeners();
+}
+
+void CCoreWindow::notifyRectListeners() {
+    if (!owner)
+        return;
+    windowRectListeners.notify([&](IWindowRectListener& l) { l.windowRectChanged(owner); });
+}
+
+void CCoreWindow::handleMouseButton(int32_t button, bool pressed, int32_t clicks, const CPoint& position) {
+    if (!owner || mouseButtonListeners.empty())
+        return;
+    const auto event = create<CMouseButtonEvent>(owner, button, pressed, clicks, position);
+    mouseButtonListeners.notify([&](IMouseButtonListener& l) { l.mouseButton(event.get()); });
+}
+
+void CCoreWindow::handleFocus(bool focused) {
+    if (!owner)
+        return;
+    owner->setFocused(focused);
+    windowFocusListeners.notify([&](IWindowFocusListener& l) { l.focusChanged(owner); });
+}
+
+void CCoreWindow::setText(const String& text) {
+    if (handle)
+        handle->SetLabel(wxString::FromUTF8(toUtf8(text)));
+}
+
+String CCoreWindow::getText() {
+    if (!handle)
+        return String("");
+    return fromUTF8(std::string_view(handle->GetLabel().ToStdString(wxConvUTF8)));
+}
+
+void CCoreWindow::setTextColor(uint32_t color) {
+    textColor = color;
+    textColorSet = true;
+    if (handle) {
+        handle->SetForegroundColour(toWxColour(color));
+        handle->Refresh();
+    }
+}
+
+void CCoreWindow::resetTextColor() {
+    textColorSet = false;
+    if (handle) {
+        handle->SetForegroundColour(wxNullColour);
+        handle->Refresh();
+    }
+}
+
+bool CCoreWindow::getTextColor(uint32_t& color) {
+    if (textColorSet)
+        color = textColor;
+    return textColorSet;
+}
+
+void CCoreWindow::setBackgroundColor(uint32_t color) {
+    backgroundColor = color;
+    backgroundColorSet = true;
+    if (handle) {
+        handle->SetBackgroundColour(toWxColour(color));
+        handle->Refresh();
+    }
+}
+
+void CCoreWindow::resetBackgroundColor() {
+    backgroundColorSet = false;
+    if (handle) {
+        handle->SetBackgroundColour(wxNullColour);
+        handle->Refresh();
+    }
+}
+
+bool CCoreWindow::getBackgroundColor(uint32_t& color) {
+    if (backgroundColorSet)
+        color = backgroundColor;
+    return backgroundColorSet;
+}
+
+void CCoreWindow::setVisible(bool visible) {
+    if (handle)
+        handle->Show(visible);
+}
+
+bool CCoreWindow::isVisible() {
+    return handle && handle->IsShown();
+}
+
+bool CCoreWindow::isShowing() {
+    return handle && handle->IsShownOnScreen();
+}
+
+void CCoreWindow::setEnabled(bool enabled) {
+    if (handle)
+        handle->Enable(enabled);
+}
+
+bool CCoreWindow::isEnabled() {
+    return handle && handle->IsThisEnabled();
+}
+
+void CCoreWindow::setFocus() {
+    if (handle)
+        handle->SetFocus();
+}
+
+void CCoreWindow::setPosition(const CPoint& position) {
+    if (handle)
+        handle->Move(position.x, position.y);
+}
+
+CPoint CCoreWindow::getPosition() {
+    if (!handle)
+        return CPoint();
+    const wxPoint p = handle->GetPosition();
+    return CPoint(p.x, p.y);
+}
+
+void CCoreWindow::setSize(const CSize& size) {
+    if (handle)
+        handle->SetSize(size.width, size.height);
+}
+
+CSize CCoreWindow::getSize() {
+    if (!handle)
+        return CSize();
+    const wxSize s = handle->GetSize();
+    return CSize(s.x, s.y);
+}
+
+void CCoreWindow::setRect(const CRect& rect) {
+    if (handle)
+        handle->SetSize(rect.x, rect.y, rect.width, rect.height, wxSIZE_ALLOW_MINUS_ONE);
+}
+
+CRect CCoreWindow::getRect() {
+    return CRect(getPosition(), getSize());
+}
+
+CRect CCoreWindow::getClientRect() {
+    if (!handle)
+        return CRect();
+    const wxSize s = handle->GetClientSize();
+    return CRect(0, 0, s.x, s.y);
+}
+
+CSize CCoreWindow::windowSizeForClientSize(const CSize& size) {
+    if (!handle)
+        return size;
+    const wxSize s = handle->ClientToWindowSize(wxSize(size.width, size.height));
+    return CSize(s.x, s.y);
+}
+
+CSize CCoreWindow::clientSizeForWindowSize(const CSize& size) {
+    const CSize probe = windowSizeForClientSize(CSize(100, 100));
+    return CSize(size.width + 100 - probe.width, size.height + 100 - probe.height);
+}
+
+CPoint CCoreWindow::getClientOffset() {
+    if (!handle)
+        return CPoint();
+    const wxPoint p = handle->GetClientAreaOrigin();
+    return CPoint(p.x, p.y);
+}
+
+void CCoreWindow::toFront() {
+    if (handle)
+        handle->Raise();
+}
+
+void CCoreWindow::addMouseButtonListener(const PFrail<IMouseButtonListener>& l) {
+    mouseButtonListeners.add(l.get(), l.isOwning());
+}
+bool CCoreWindow::removeMouseButtonListener(IMouseButtonListener* l) {
+    return mouseButtonListeners.remove(l);
+}
+void CCoreWindow::addWindowRectListener(const PFrail<IWindowRectListener>& l) {
+    windowRectListeners.add(l.get(), l.isOwning());
+}
+bool CCoreWindow::removeWindowRectListener(IWindowRectListener* l) {
+    return windowRectListeners.remove(l);
+}
+void CCoreWindow::addWindowFocusListener(const PFrail<IWindowFocusListener>& l) {
+    windowFocusListeners.add(l.get(), l.isOwning());
+}
+bool CCoreWindow::removeWindowFocusListener(IWindowFocusListener* l) {
+    return windowFocusListeners.remove(l);
+}
+
+void CCoreWindow::clearSizeHintFlags() {
+    sizeHint.widthValid = false;
+    sizeHint.heightValid = false;
+}
+
+void CCoreWindow::placeAt(const CPoint& position) {
+    const CRect wanted(position, sizeHint.size());
+    if (getRect() != wanted)
+        setRect(wanted);
+}
+
+LayoutInfo CCoreWindow::computeSize(int32_t) {
+    return LayoutInfo(0, 0, true, true);
+}
+
+void CCoreWindow::repaint(const CRect* rect, bool children) {
+    invalidate(rect, children);
+    updateNow();
+}
+
+void CCoreWindow::invalidate(const CRect* rect, bool) {
+    if (!handle)
+        return;
+    if (rect) {
+        const wxRect area(rect->x, rect->y, rect->width, rect->height);
+        handle->Refresh(true, &area);
+    } else {
+        handle->Refresh(true);
+    }
+}
+
+void CCoreWindow::updateNow() {
+    if (handle)
+        handle->Update();
+}
+
+void CCoreWindow::setFont(const P<IFont>& value) {
+    font = value;
+    if (handle && value)
+        handle->SetFont(toWxFont(*value));
+}
+
+P<IFont> CCoreWindow::getDefaultFont() {
+    return windowSystem ? windowSystem->getDefaultFont() : CFontFactory::getDefaultGuiFont();
+}
+
+CSize CCoreWindow::measureText(const String& text, const P<IFont>& with) {
+    auto measuring = create<CDIBDraw>(1, 1);
+    measuring->setFont(with ? with : (font ? font : getDefaultFont()));
+    return measuring->getTextExtent(text);
+}
+
+void CCoreWindow::setToolTipText(const String& text) {
+    if (!handle)
+        return;
+    if (text->getLength() == 0)
+        handle->UnsetToolTip();
+    else
+        handle->SetToolTip(wxString::FromUTF8(toUtf8(text)));
+}
+
+}  // namespace zimra::gui::wx

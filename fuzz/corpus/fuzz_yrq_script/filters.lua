@@ -1,0 +1,1 @@
+function example(img) custom_kernel(img, {{1,2},{3,4}}) median_filter(img, 2) box_blur(img, 4) gaussian_blur(img, 4, 0.7) end

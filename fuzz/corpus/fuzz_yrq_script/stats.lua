@@ -1,0 +1,1 @@
+function example(img) local t = {} for i = 1, 100 do t[i] = quantile25l(img) + contrast(img) end exposure(img, -30) linear_contrast_stretch(img, 0.01, 0.02, false, 2) end

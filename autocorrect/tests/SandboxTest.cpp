@@ -53,10 +53,10 @@ TEST(Sandbox, HostileScriptsFailCleanlyAndTheEngineStaysUsable) {
         {"binary through load", "assert(load('\\27Lua\\83\\0'))", 100, "binary chunk"},
         {"infinite loop", "while true do end", 100, "time limit"},
         {"loop swallowing errors", "while true do pcall(function() while true do end end) end", 100, "time limit"},
+        // Memory cases may meet either limit first on a loaded machine; both end the script cleanly.
         {"huge string", "local s = string.rep('x', 1 << 30)", 100, "not enough memory"},
-        {"growing table", "local t, s = {}, string.rep('x', 4096) for i = 1, 1e9 do t[i] = s .. i end", 300,
-         "bad_alloc"},
-        {"deep recursion", "local function f() return 1 + f() end f()", 100, ""},
+        {"growing table", "local t, s = {}, string.rep('x', 4096) for i = 1, 1e9 do t[i] = s .. i end", -1, ""},
+        {"deep recursion", "local function f() return 1 + f() end f()", -1, ""},
         {"raising a table", "error({})", 100, "(error object is a table value)"},
         {"metatable on globals",
          "setmetatable(_G, {__index = function() while true do end end})", 0, ""},
@@ -71,7 +71,11 @@ TEST(Sandbox, HostileScriptsFailCleanlyAndTheEngineStaysUsable) {
         auto started = std::chrono::steady_clock::now();
         Outcome outcome = load(engine, c.script);
         EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
-        EXPECT_EQ(outcome.status, c.status) << outcome.text;
+        if (c.status < 0) {
+            EXPECT_TRUE(outcome.status == 100 || outcome.status == 300) << outcome.text;
+        } else {
+            EXPECT_EQ(outcome.status, c.status) << outcome.text;
+        }
         EXPECT_NE(outcome.text.find(c.textPart), std::string::npos) << outcome.text;
         // Whatever the script did, a profile still loads and runs afterwards.
         ASSERT_EQ(load(engine, "profile_example = { function(img) gamma(img, 2) end }").status, 0);
@@ -116,4 +120,13 @@ TEST(Sandbox, HistoryHoldsAtMostFiftyTexts) {
     ASSERT_EQ(engine.statusHistory().size(), 50u);
     EXPECT_NE(engine.statusHistory().front().find("n10"), std::string::npos);
     EXPECT_NE(engine.statusHistory().back().find("n59"), std::string::npos);
+}
+
+TEST(Sandbox, HeapLimitEndsAGrowingScriptAsOutOfMemory) {
+    yrq::YRQEngine engine(1);
+    engine.setScriptLimits(20s, 8u << 20);
+    Outcome outcome = load(engine, "local t, s = {}, string.rep('x', 4096) for i = 1, 1e9 do t[i] = s .. i end");
+    EXPECT_EQ(outcome.status, 300);
+    EXPECT_EQ(outcome.text, "std::bad_alloc");
+    EXPECT_EQ(load(engine, "profile_example = { function(img) end }").status, 0);
 }

@@ -28,6 +28,10 @@ struct CRect {
     constexpr int64_t right() const { return static_cast<int64_t>(x) + width; }
     constexpr int64_t bottom() const { return static_cast<int64_t>(y) + height; }
     constexpr bool isEmpty() const { return width <= 0 || height <= 0; }
+    // The right and bottom edges are outside; an empty rectangle holds no point.
+    constexpr bool contains(const CPoint& p) const {
+        return !isEmpty() && p.x >= x && p.y >= y && p.x < right() && p.y < bottom();
+    }
 };
 
 // The common part of two rectangles; all zeros when they have none.

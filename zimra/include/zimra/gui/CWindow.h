@@ -42,6 +42,18 @@ public:
     CPoint getChildOrigin(const CPoint& point) override;
     CPoint getClientOffset() override;
 
+    void addMouseCrossListener(IMouseCrossListener* listener) override;
+    void addMouseCrossListener(const P<IMouseCrossListener>& listener) override;
+    bool removeMouseCrossListener(IMouseCrossListener* listener) override;
+    void addMouseMoveListener(IMouseMoveListener* listener) override;
+    void addMouseMoveListener(const P<IMouseMoveListener>& listener) override;
+    bool removeMouseMoveListener(IMouseMoveListener* listener) override;
+    void addMouseDragListener(IMouseDragListener* listener) override;
+    void addMouseDragListener(const P<IMouseDragListener>& listener) override;
+    bool removeMouseDragListener(IMouseDragListener* listener) override;
+    void addFileDropListener(IFileDropListener* listener) override;
+    void addFileDropListener(const P<IFileDropListener>& listener) override;
+    bool removeFileDropListener(IFileDropListener* listener) override;
     void addMouseButtonListener(IMouseButtonListener* listener) override;
     void addMouseButtonListener(const P<IMouseButtonListener>& listener) override;
     bool removeMouseButtonListener(IMouseButtonListener* listener) override;
@@ -124,6 +136,10 @@ public:
     void dispose() override;
 
     // The core window's listener lists copy these when it is made.
+    const TListenerList<IMouseCrossListener>& getMouseCrossListeners() const { return mouseCrossListeners; }
+    const TListenerList<IMouseMoveListener>& getMouseMoveListeners() const { return mouseMoveListeners; }
+    const TListenerList<IMouseDragListener>& getMouseDragListeners() const { return mouseDragListeners; }
+    const TListenerList<IFileDropListener>& getFileDropListeners() const { return fileDropListeners; }
     const TListenerList<IMouseButtonListener>& getMouseButtonListeners() const { return mouseButtonListeners; }
     const TListenerList<IWindowRectListener>& getWindowRectListeners() const { return windowRectListeners; }
     const TListenerList<IWindowFocusListener>& getWindowFocusListeners() const { return windowFocusListeners; }
@@ -153,7 +169,11 @@ private:
     P<ICoreWindow> core;
     std::vector<P<IWindow>> children;
     std::vector<P<IWindow>> zOrder;
+    TListenerList<IMouseCrossListener> mouseCrossListeners;
+    TListenerList<IMouseMoveListener> mouseMoveListeners;
+    TListenerList<IMouseDragListener> mouseDragListeners;
     TListenerList<IMouseButtonListener> mouseButtonListeners;
+    TListenerList<IFileDropListener> fileDropListeners;
     uint32_t textColor = 0;
     bool textColorSet = false;
     uint32_t backgroundColor = 0;

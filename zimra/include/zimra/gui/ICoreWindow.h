@@ -51,6 +51,14 @@ public:
     virtual CPoint getClientOffset() = 0;
     virtual void toFront() = 0;
 
+    virtual void addMouseCrossListener(const PFrail<IMouseCrossListener>& listener) = 0;
+    virtual bool removeMouseCrossListener(IMouseCrossListener* listener) = 0;
+    virtual void addMouseMoveListener(const PFrail<IMouseMoveListener>& listener) = 0;
+    virtual bool removeMouseMoveListener(IMouseMoveListener* listener) = 0;
+    virtual void addMouseDragListener(const PFrail<IMouseDragListener>& listener) = 0;
+    virtual bool removeMouseDragListener(IMouseDragListener* listener) = 0;
+    virtual void addFileDropListener(const PFrail<IFileDropListener>& listener) = 0;
+    virtual bool removeFileDropListener(IFileDropListener* listener) = 0;
     virtual void addMouseButtonListener(const PFrail<IMouseButtonListener>& listener) = 0;
     virtual bool removeMouseButtonListener(IMouseButtonListener* listener) = 0;
     virtual void addWindowRectListener(const PFrail<IWindowRectListener>& listener) = 0;

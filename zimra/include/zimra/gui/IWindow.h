@@ -41,6 +41,18 @@ public:
     virtual CPoint getClientOffset() = 0;
 
     // Listeners: a raw pointer is held without a reference, a strong pointer with one.
+    virtual void addMouseCrossListener(IMouseCrossListener* listener) = 0;
+    virtual void addMouseCrossListener(const P<IMouseCrossListener>& listener) = 0;
+    virtual bool removeMouseCrossListener(IMouseCrossListener* listener) = 0;
+    virtual void addMouseMoveListener(IMouseMoveListener* listener) = 0;
+    virtual void addMouseMoveListener(const P<IMouseMoveListener>& listener) = 0;
+    virtual bool removeMouseMoveListener(IMouseMoveListener* listener) = 0;
+    virtual void addMouseDragListener(IMouseDragListener* listener) = 0;
+    virtual void addMouseDragListener(const P<IMouseDragListener>& listener) = 0;
+    virtual bool removeMouseDragListener(IMouseDragListener* listener) = 0;
+    virtual void addFileDropListener(IFileDropListener* listener) = 0;
+    virtual void addFileDropListener(const P<IFileDropListener>& listener) = 0;
+    virtual bool removeFileDropListener(IFileDropListener* listener) = 0;
     virtual void addMouseButtonListener(IMouseButtonListener* listener) = 0;
     virtual void addMouseButtonListener(const P<IMouseButtonListener>& listener) = 0;
     virtual bool removeMouseButtonListener(IMouseButtonListener* listener) = 0;

@@ -5,29 +5,39 @@
 
 #include "zimra/CPoint.h"
 #include "zimra/IBase.h"
+#include "zimra/gui/InputEvents.h"
 
 namespace zimra::gui {
 
 class IWindow;
 
-class IMouseButtonEvent : public virtual IBase {
-public:
-    static constexpr int32_t kLeft = 1;
-    static constexpr int32_t kRight = 2;
-    static constexpr int32_t kMiddle = 3;
-
-    virtual IWindow* getWindow() = 0;
-    virtual int32_t getButton() = 0;
-    virtual bool isPressed() = 0;
-    // 2 for the second press of a double click.
-    virtual int32_t getClickCount() = 0;
-    // In the window's client coordinates.
-    virtual CPoint getPosition() = 0;
-};
-
 class IMouseButtonListener : public virtual IBase {
 public:
     virtual void mouseButton(IMouseButtonEvent* event) = 0;
+};
+
+class IMouseCrossListener : public virtual IBase {
+public:
+    virtual void mouseCrossed(IMouseCrossEvent* event) = 0;
+};
+
+class IMouseMoveListener : public virtual IBase {
+public:
+    virtual void mouseMoved(IMouseMoveEvent* event) = 0;
+};
+
+// A drag starts with the first move after a press; it ends with the release (0) or when the window loses the
+// mouse (1).
+class IMouseDragListener : public virtual IBase {
+public:
+    virtual void dragStarted(IMouseDragEvent* event) = 0;
+    virtual void dragMoved(IMouseDragEvent* event) = 0;
+    virtual void dragEnded(IMouseDragEvent* event, int32_t cancelled) = 0;
+};
+
+class IFileDropListener : public virtual IBase {
+public:
+    virtual void filesDropped(IFileDropEvent* event) = 0;
 };
 
 class IWindowRectListener : public virtual IBase {

@@ -165,6 +165,50 @@ CPoint CWindow::getClientOffset() {
     return core ? core->getClientOffset() : CPoint();
 }
 
+void CWindow::addMouseCrossListener(IMouseCrossListener* l) {
+    addTo(mouseCrossListeners, l, false, core.get(), &ICoreWindow::addMouseCrossListener);
+}
+void CWindow::addMouseCrossListener(const P<IMouseCrossListener>& l) {
+    addTo(mouseCrossListeners, l.get(), true, core.get(), &ICoreWindow::addMouseCrossListener);
+}
+bool CWindow::removeMouseCrossListener(IMouseCrossListener* l) {
+    if (core)
+        core->removeMouseCrossListener(l);
+    return mouseCrossListeners.remove(l);
+}
+void CWindow::addMouseMoveListener(IMouseMoveListener* l) {
+    addTo(mouseMoveListeners, l, false, core.get(), &ICoreWindow::addMouseMoveListener);
+}
+void CWindow::addMouseMoveListener(const P<IMouseMoveListener>& l) {
+    addTo(mouseMoveListeners, l.get(), true, core.get(), &ICoreWindow::addMouseMoveListener);
+}
+bool CWindow::removeMouseMoveListener(IMouseMoveListener* l) {
+    if (core)
+        core->removeMouseMoveListener(l);
+    return mouseMoveListeners.remove(l);
+}
+void CWindow::addMouseDragListener(IMouseDragListener* l) {
+    addTo(mouseDragListeners, l, false, core.get(), &ICoreWindow::addMouseDragListener);
+}
+void CWindow::addMouseDragListener(const P<IMouseDragListener>& l) {
+    addTo(mouseDragListeners, l.get(), true, core.get(), &ICoreWindow::addMouseDragListener);
+}
+bool CWindow::removeMouseDragListener(IMouseDragListener* l) {
+    if (core)
+        core->removeMouseDragListener(l);
+    return mouseDragListeners.remove(l);
+}
+void CWindow::addFileDropListener(IFileDropListener* l) {
+    addTo(fileDropListeners, l, false, core.get(), &ICoreWindow::addFileDropListener);
+}
+void CWindow::addFileDropListener(const P<IFileDropListener>& l) {
+    addTo(fileDropListeners, l.get(), true, core.get(), &ICoreWindow::addFileDropListener);
+}
+bool CWindow::removeFileDropListener(IFileDropListener* l) {
+    if (core)
+        core->removeFileDropListener(l);
+    return fileDropListeners.remove(l);
+}
 void CWindow::addMouseButtonListener(IMouseButtonListener* l) {
     addTo(mouseButtonListeners, l, false, core.get(), &ICoreWindow::addMouseButtonListener);
 }

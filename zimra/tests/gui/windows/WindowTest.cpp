@@ -168,7 +168,44 @@ TEST(CWindow, ButtonListenersAddedBeforeRealizingHearTheCoreWindow) {
         panel->GetEventHandler()->ProcessEvent(press);
         frame->removeChild(child.get());
     }
-    EXPECT_EQ(log, (Log{"child button 1 down 3,4", "child button 1 down 3,4"}));
+    EXPECT_EQ(log, (Log{"child button 0 kind 0 at 3,4", "child button 0 kind 0 at 3,4"}));
+    pump();
+}
+
+TEST(CWindow, TheCoreWindowTurnsMouseInputIntoButtonDragAndCrossEvents) {
+    Log log;
+    auto frame = makeFrame();
+    auto child = create<CPanelWindow>("child");
+    auto listener = create<CEventLog>(log, "c");
+    frame->addChild(child.get(), nullptr);
+    child->addMouseButtonListener(listener.get());
+    child->addMouseDragListener(listener.get());
+    child->addMouseCrossListener(listener.get());
+    wxWindow* panel = child->getCoreWindow()->getNativeWindow();
+    struct Input {
+        wxEventType type;
+        int x;
+    };
+    for (const Input& input : {Input{wxEVT_ENTER_WINDOW, 0}, Input{wxEVT_RIGHT_DOWN, 1}, Input{wxEVT_MOTION, 2},
+                               Input{wxEVT_MOTION, 3}, Input{wxEVT_RIGHT_UP, 4}, Input{wxEVT_LEFT_DCLICK, 5},
+                               Input{wxEVT_LEFT_DOWN, 6}, Input{wxEVT_MOTION, 7}, Input{wxEVT_LEAVE_WINDOW, 8}}) {
+        wxMouseEvent event(input.type);
+        event.SetEventObject(panel);
+        event.m_x = input.x;
+        panel->GetEventHandler()->ProcessEvent(event);
+    }
+    wxMouseCaptureLostEvent lost(panel->GetId());
+    lost.SetEventObject(panel);
+    panel->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_EQ(log, (Log{"c entered", "c button 1 kind 0 at 1,0", "c drag started from 1 to 2 button 1",
+                        "c drag moved from 1 to 3 button 1", "c button 1 kind 1 at 4,0", "c button 1 kind 2 at 4,0",
+                        "c drag ended from 1 to 4 button 1", "c button 0 kind 0 at 5,0", "c button 0 kind 3 at 5,0",
+                        "c button 0 kind 0 at 6,0", "c drag started from 6 to 7 button 0", "c left",
+                        "c drag cancelled from 6 to 6 button 0"}));
+    child->removeMouseButtonListener(listener.get());
+    child->removeMouseDragListener(listener.get());
+    child->removeMouseCrossListener(listener.get());
+    frame->dispose();
     pump();
 }
 

@@ -77,7 +77,9 @@ class CEventLog : public CObject,
                   public virtual IWindowRectListener,
                   public virtual IWindowDisplayLinkListener,
                   public virtual IObjectDestructListener,
-                  public virtual IMouseButtonListener {
+                  public virtual IMouseButtonListener,
+                  public virtual IMouseDragListener,
+                  public virtual IMouseCrossListener {
 public:
     CEventLog(std::vector<std::string>& log, std::string tag) : log(log), tag(std::move(tag)) {}
     void windowVisibilityChanged(IWindow*) override { log.push_back(tag + " visibility"); }
@@ -86,11 +88,21 @@ public:
     void windowUnlinked(IWindow*) override { log.push_back(tag + " unlinked"); }
     void onObjectDestruct(IBase&) override { log.push_back(tag + " destruct"); }
     void mouseButton(IMouseButtonEvent* e) override {
-        log.push_back(tag + " button " + std::to_string(e->getButton()) + (e->isPressed() ? " down " : " up ") +
-                      std::to_string(e->getPosition().x) + "," + std::to_string(e->getPosition().y));
+        log.push_back(tag + " button " + std::to_string(e->getButton()) + " kind " + std::to_string(e->getKind()) +
+                      " at " + std::to_string(e->getPosition().x) + "," + std::to_string(e->getPosition().y));
     }
+    void dragStarted(IMouseDragEvent* e) override { logDrag("started", e); }
+    void dragMoved(IMouseDragEvent* e) override { logDrag("moved", e); }
+    void dragEnded(IMouseDragEvent* e, int32_t cancelled) override {
+        logDrag(cancelled ? "cancelled" : "ended", e);
+    }
+    void mouseCrossed(IMouseCrossEvent* e) override { log.push_back(tag + (e->hasLeft() ? " left" : " entered")); }
 
 private:
+    void logDrag(const char* what, IMouseDragEvent* e) {
+        log.push_back(tag + " drag " + what + " from " + std::to_string(e->getStartPosition().x) + " to " +
+                      std::to_string(e->getPosition().x) + " button " + std::to_string(e->getButton()));
+    }
     std::vector<std::string>& log;
     std::string tag;
 };

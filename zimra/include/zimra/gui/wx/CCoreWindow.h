@@ -11,6 +11,7 @@
 #include "zimra/gui/TListenerList.h"
 
 class wxCloseEvent;
+class wxMouseEvent;
 class wxFont;
 
 namespace zimra::gui::wx {
@@ -55,6 +56,14 @@ public:
     CPoint getClientOffset() override;
     void toFront() override;
 
+    void addMouseCrossListener(const PFrail<IMouseCrossListener>& listener) override;
+    bool removeMouseCrossListener(IMouseCrossListener* listener) override;
+    void addMouseMoveListener(const PFrail<IMouseMoveListener>& listener) override;
+    bool removeMouseMoveListener(IMouseMoveListener* listener) override;
+    void addMouseDragListener(const PFrail<IMouseDragListener>& listener) override;
+    bool removeMouseDragListener(IMouseDragListener* listener) override;
+    void addFileDropListener(const PFrail<IFileDropListener>& listener) override;
+    bool removeFileDropListener(IFileDropListener* listener) override;
     void addMouseButtonListener(const PFrail<IMouseButtonListener>& listener) override;
     bool removeMouseButtonListener(IMouseButtonListener* listener) override;
     void addWindowRectListener(const PFrail<IWindowRectListener>& listener) override;
@@ -99,7 +108,9 @@ protected:
 private:
     friend class Hook;
     void unhook();
-    void handleMouseButton(int32_t button, bool pressed, int32_t clicks, const CPoint& position);
+    void handleMouse(wxMouseEvent& event);
+    void handleCaptureLost();
+    void endDrag(const CPoint& position, int32_t cancelled);
     void handleFocus(bool focused);
 
     IWindow* owner;
@@ -107,7 +118,14 @@ private:
     bool ownsHandle;
     IWindowSystem* windowSystem;
     std::unique_ptr<Hook> hook;
+    TListenerList<IMouseCrossListener> mouseCrossListeners;
+    TListenerList<IMouseMoveListener> mouseMoveListeners;
+    TListenerList<IMouseDragListener> mouseDragListeners;
     TListenerList<IMouseButtonListener> mouseButtonListeners;
+    TListenerList<IFileDropListener> fileDropListeners;
+    int32_t dragButton = -1;
+    CPoint dragStart;
+    bool dragging = false;
     TListenerList<IWindowRectListener> windowRectListeners;
     TListenerList<IWindowFocusListener> windowFocusListeners;
     uint32_t textColor = 0;

@@ -12,6 +12,7 @@
 #include "../TextUnits.h"
 #include "zimra/Cast.h"
 #include "zimra/Create.h"
+#include "zimra/gui/CInputEvents.h"
 #include "zimra/gui/CWindow.h"
 #include "zimra/gui/wx/CDIBDraw.h"
 #include "zimra/gui/wx/CFontFactory.h"
@@ -29,24 +30,6 @@ std::unordered_map<const wxWindow*, CCoreWindow*>& marks() {
 wxColour toWxColour(uint32_t color) {
     return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
-
-class CMouseButtonEvent : public CObject, public virtual IMouseButtonEvent {
-public:
-    CMouseButtonEvent(IWindow* window, int32_t button, bool pressed, int32_t clicks, const CPoint& position)
-        : window(window), button(button), pressed(pressed), clicks(clicks), position(position) {}
-    IWindow* getWindow() override { return window; }
-    int32_t getButton() override { return button; }
-    bool isPressed() override { return pressed; }
-    int32_t getClickCount() override { return clicks; }
-    CPoint getPosition() override { return position; }
-
-private:
-    IWindow* window;
-    int32_t button;
-    bool pressed;
-    int32_t clicks;
-    CPoint position;
-};
 
 template <class I>
 void copyEntries(TListenerList<I>& into, const TListenerList<I>& from) {
@@ -80,6 +63,7 @@ public:
         window->Bind(wxEVT_MOVE, &Hook::onMove, this);
         for (const auto& type : mouseEvents())
             window->Bind(type, &Hook::onMouse, this);
+        window->Bind(wxEVT_MOUSE_CAPTURE_LOST, &Hook::onCaptureLost, this);
         window->Bind(wxEVT_SET_FOCUS, &Hook::onFocus, this);
         window->Bind(wxEVT_KILL_FOCUS, &Hook::onFocus, this);
         window->Bind(wxEVT_DESTROY, &Hook::onDestroy, this);
@@ -92,6 +76,7 @@ public:
         window->Unbind(wxEVT_MOVE, &Hook::onMove, this);
         for (const auto& type : mouseEvents())
             window->Unbind(type, &Hook::onMouse, this);
+        window->Unbind(wxEVT_MOUSE_CAPTURE_LOST, &Hook::onCaptureLost, this);
         window->Unbind(wxEVT_SET_FOCUS, &Hook::onFocus, this);
         window->Unbind(wxEVT_KILL_FOCUS, &Hook::onFocus, this);
         window->Unbind(wxEVT_DESTROY, &Hook::onDestroy, this);
@@ -103,7 +88,9 @@ private:
     static const std::vector<wxEventTypeTag<wxMouseEvent>>& mouseEvents() {
         static const std::vector<wxEventTypeTag<wxMouseEvent>> types = {
             wxEVT_LEFT_DOWN,   wxEVT_LEFT_UP,   wxEVT_LEFT_DCLICK,   wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
-            wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MIDDLE_DCLICK};
+            wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MIDDLE_DCLICK,
+            wxEVT_AUX1_DOWN,   wxEVT_AUX1_UP,   wxEVT_AUX1_DCLICK,   wxEVT_AUX2_DOWN,  wxEVT_AUX2_UP,
+            wxEVT_AUX2_DCLICK, wxEVT_MOTION,    wxEVT_ENTER_WINDOW,  wxEVT_LEAVE_WINDOW};
         return types;
     }
 
@@ -117,13 +104,11 @@ private:
     }
     void onMouse(wxMouseEvent& event) {
         event.Skip();
-        int32_t button = IMouseButtonEvent::kLeft;
-        if (event.GetButton() == wxMOUSE_BTN_RIGHT)
-            button = IMouseButtonEvent::kRight;
-        else if (event.GetButton() == wxMOUSE_BTN_MIDDLE)
-            button = IMouseButtonEvent::kMiddle;
-        const bool pressed = event.ButtonDown() || event.ButtonDClick();
-        core.handleMouseButton(button, pressed, event.ButtonDClick() ? 2 : 1, CPoint(event.GetX(), event.GetY()));
+        core.handleMouse(event);
+    }
+    void onCaptureLost(wxMouseCaptureLostEvent& event) {
+        event.Skip();
+        core.handleCaptureLost();
     }
     void onFocus(wxFocusEvent& event) {
         event.Skip();
@@ -162,7 +147,11 @@ CCoreWindow::CCoreWindow(IWindow* owner, wxWindow* handle, bool ownsHandle, IWin
     setEnabled(owner->isEnabled());
     setText(owner->getText());
     if (auto* window = dynamic_cast<CWindow*>(owner)) {
+        copyEntries(mouseCrossListeners, window->getMouseCrossListeners());
+        copyEntries(mouseMoveListeners, window->getMouseMoveListeners());
+        copyEntries(mouseDragListeners, window->getMouseDragListeners());
         copyEntries(mouseButtonListeners, window->getMouseButtonListeners());
+        copyEntries(fileDropListeners, window->getFileDropListeners());
         copyEntries(windowRectListeners, window->getWindowRectListeners());
         copyEntries(windowFocusListeners, window->getWindowFocusListeners());
     }
@@ -221,11 +210,84 @@ void CCoreWindow::notifyRectListeners() {
     windowRectListeners.notify([&](IWindowRectListener& l) { l.windowRectChanged(owner); });
 }
 
-void CCoreWindow::handleMouseButton(int32_t button, bool pressed, int32_t clicks, const CPoint& position) {
-    if (!owner || mouseButtonListeners.empty())
+namespace {
+int32_t buttonOf(const wxMouseEvent& event) {
+    switch (event.GetButton()) {
+        case wxMOUSE_BTN_RIGHT:
+            return IMouseButtonEvent::kRight;
+        case wxMOUSE_BTN_MIDDLE:
+            return IMouseButtonEvent::kMiddle;
+        case wxMOUSE_BTN_AUX1:
+            return IMouseButtonEvent::kExtra1;
+        case wxMOUSE_BTN_AUX2:
+            return IMouseButtonEvent::kExtra2;
+        default:
+            return IMouseButtonEvent::kLeft;
+    }
+}
+}  // namespace
+
+void CCoreWindow::handleMouse(wxMouseEvent& event) {
+    if (!owner)
         return;
-    const auto event = create<CMouseButtonEvent>(owner, button, pressed, clicks, position);
-    mouseButtonListeners.notify([&](IMouseButtonListener& l) { l.mouseButton(event.get()); });
+    const P<IBase> source(static_cast<IBase*>(owner));
+    const CPoint position(event.GetX(), event.GetY());
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_ENTER_WINDOW || type == wxEVT_LEAVE_WINDOW) {
+        const auto cross = create<CMouseCrossEvent>(source, type == wxEVT_LEAVE_WINDOW ? 1 : 0);
+        mouseCrossListeners.notify([&](IMouseCrossListener& l) { l.mouseCrossed(cross.get()); });
+        return;
+    }
+    if (type == wxEVT_MOTION) {
+        const auto move = create<CMouseMoveEvent>(source, position);
+        mouseMoveListeners.notify([&](IMouseMoveListener& l) { l.mouseMoved(move.get()); });
+        if (dragButton >= 0) {
+            const auto drag = create<CMouseDragEvent>(source, dragStart, position, dragButton);
+            if (!dragging) {
+                dragging = true;
+                mouseDragListeners.notify([&](IMouseDragListener& l) { l.dragStarted(drag.get()); });
+            } else {
+                mouseDragListeners.notify([&](IMouseDragListener& l) { l.dragMoved(drag.get()); });
+            }
+        }
+        return;
+    }
+    const int32_t button = buttonOf(event);
+    auto tell = [&](int32_t kind) {
+        const auto e = create<CMouseButtonEvent>(source, kind, button, position);
+        mouseButtonListeners.notify([&](IMouseButtonListener& l) { l.mouseButton(e.get()); });
+    };
+    if (event.ButtonDown()) {
+        tell(IMouseButtonEvent::kPressed);
+        if (dragButton < 0) {
+            dragButton = button;
+            dragStart = position;
+            dragging = false;
+        }
+    } else if (event.ButtonDClick()) {
+        tell(IMouseButtonEvent::kPressed);
+        tell(IMouseButtonEvent::kDoubleClicked);
+    } else if (event.ButtonUp()) {
+        tell(IMouseButtonEvent::kReleased);
+        tell(IMouseButtonEvent::kClicked);
+        if (button == dragButton)
+            endDrag(position, 0);
+    }
+}
+
+void CCoreWindow::endDrag(const CPoint& position, int32_t cancelled) {
+    const bool wasDragging = dragging;
+    const int32_t button = dragButton;
+    dragButton = -1;
+    dragging = false;
+    if (!wasDragging || !owner)
+        return;
+    const auto drag = create<CMouseDragEvent>(P<IBase>(static_cast<IBase*>(owner)), dragStart, position, button);
+    mouseDragListeners.notify([&](IMouseDragListener& l) { l.dragEnded(drag.get(), cancelled); });
+}
+
+void CCoreWindow::handleCaptureLost() {
+    endDrag(dragStart, 1);
 }
 
 void CCoreWindow::handleFocus(bool focused) {
@@ -383,6 +445,30 @@ void CCoreWindow::toFront() {
         handle->Raise();
 }
 
+void CCoreWindow::addMouseCrossListener(const PFrail<IMouseCrossListener>& l) {
+    mouseCrossListeners.add(l.get(), l.isOwning());
+}
+bool CCoreWindow::removeMouseCrossListener(IMouseCrossListener* l) {
+    return mouseCrossListeners.remove(l);
+}
+void CCoreWindow::addMouseMoveListener(const PFrail<IMouseMoveListener>& l) {
+    mouseMoveListeners.add(l.get(), l.isOwning());
+}
+bool CCoreWindow::removeMouseMoveListener(IMouseMoveListener* l) {
+    return mouseMoveListeners.remove(l);
+}
+void CCoreWindow::addMouseDragListener(const PFrail<IMouseDragListener>& l) {
+    mouseDragListeners.add(l.get(), l.isOwning());
+}
+bool CCoreWindow::removeMouseDragListener(IMouseDragListener* l) {
+    return mouseDragListeners.remove(l);
+}
+void CCoreWindow::addFileDropListener(const PFrail<IFileDropListener>& l) {
+    fileDropListeners.add(l.get(), l.isOwning());
+}
+bool CCoreWindow::removeFileDropListener(IFileDropListener* l) {
+    return fileDropListeners.remove(l);
+}
 void CCoreWindow::addMouseButtonListener(const PFrail<IMouseButtonListener>& l) {
     mouseButtonListeners.add(l.get(), l.isOwning());
 }

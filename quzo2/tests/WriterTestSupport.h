@@ -24,13 +24,8 @@
 #include "zimra/IStreamManager.h"
 #include "zimra/posix/CPathes.h"
 
-// Fails the test with the Debian package to install when a checker program is missing.
-#define QUZO2_REQUIRE_TOOL(name, package)                                                               \
-    do {                                                                                                \
-        if (::kiln::test::findTool(name).empty())                                                       \
-            GTEST_FAIL() << "checker program '" << (name) << "' is missing: install the Debian package " \
-                         << (package) << " (./kiln test installs it)";                                  \
-    } while (0)
+// The package list names the Debian package of every checker; the second argument documents it here.
+#define QUZO2_REQUIRE_TOOL(name, package) KILN_REQUIRE_TOOL(name)
 
 namespace quzo2test {
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -42,6 +44,50 @@ std::filesystem::path findTool(const std::string& name) {
     return {};
 }
 
+std::string packageOfTool(const std::string& packageList, const std::string& name) {
+    std::istringstream lines(packageList);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::size_t hash = line.find('#');
+        std::istringstream head(line.substr(0, hash));
+        std::string package;
+        if (!(head >> package))
+            continue;
+        if (package == name)
+            return package;
+        if (hash == std::string::npos)
+            continue;
+        std::string comment = line.substr(hash + 1);
+        std::size_t at = comment.find("programs:");
+        if (at == std::string::npos)
+            continue;
+        // "programs: a, b, c; what they check" -- the list ends at the first ';' or ':'.
+        std::string list = comment.substr(at + 9);
+        list = list.substr(0, list.find_first_of(";:"));
+        std::istringstream items(list);
+        std::string item;
+        while (std::getline(items, item, ',')) {
+            std::istringstream word(item);
+            std::string program;
+            if (word >> program && program == name)
+                return package;
+        }
+    }
+    return {};
+}
+
+std::string missingToolAdvice(const std::string& name) {
+    std::ifstream file(std::string(KILN_SOURCE_DIR) + "/tools/debian-packages.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string package = packageOfTool(text.str(), name);
+    if (package.empty())
+        return "checker program '" + name + "' is missing, and no package in tools/debian-packages.txt "
+               "declares it: add its Debian package there (\"package  # programs: " + name + "\")";
+    return "checker program '" + name + "' is missing: install the Debian package " + package +
+           " (as root: apt-get install " + package + ")";
+}
+
 namespace {
 struct Pipe {
     int fd[2] = {-1, -1};
@@ -68,7 +114,7 @@ ToolResult runTool(const std::vector<std::string>& argv, const std::optional<std
         throw std::invalid_argument("runTool: empty argument list");
     std::filesystem::path program = findTool(argv[0]);
     if (program.empty())
-        throw std::runtime_error("runTool: program not found: " + argv[0]);
+        throw std::runtime_error("runTool: " + missingToolAdvice(argv[0]));
 
     Pipe in, out, err;
     posix_spawn_file_actions_t actions;

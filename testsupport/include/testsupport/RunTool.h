@@ -25,6 +25,13 @@ ToolResult runTool(const std::vector<std::string>& argv,
 // The full path of a program on PATH, or empty.
 std::filesystem::path findTool(const std::string& name);
 
+// What to do about a missing program: the Debian package of tools/debian-packages.txt that
+// declares it ("pkg  # programs: a, b ..."), or that no package there declares it.
+std::string missingToolAdvice(const std::string& name);
+
+// The package that declares `name` in a package list of that form, or empty.
+std::string packageOfTool(const std::string& packageList, const std::string& name);
+
 }  // namespace kiln::test
 
 // Fails the current test with a clear message when a checker program is missing:
@@ -32,6 +39,5 @@ std::filesystem::path findTool(const std::string& name);
 #define KILN_REQUIRE_TOOL(name)                                                              \
     do {                                                                                     \
         if (::kiln::test::findTool(name).empty())                                            \
-            GTEST_FAIL() << "checker program '" << (name)                                   \
-                         << "' is not installed; run ./kiln test to install the packages";   \
+            GTEST_FAIL() << ::kiln::test::missingToolAdvice(name);                           \
     } while (0)

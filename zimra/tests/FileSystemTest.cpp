@@ -258,18 +258,22 @@ TEST(CFileSystem, VolumesAreMountPointsThatFindmntKnows) {
     }
     const P<CFileSystem> fileSystem = create<CFileSystem>();
     const P<IConstArray> ids = fileSystem->getVolumes(String(""));
-    ASSERT_GT(ids->getCount(), 0);
     for (int32_t i = 0; i < ids->getCount(); ++i) {
         const std::string id = idAt(*ids, i);
         ASSERT_EQ(id.rfind("osfs:", 0), 0u) << id;
         EXPECT_TRUE(targets.count(id.substr(5))) << id;
     }
     EXPECT_EQ(fileSystem->getVolumes(String("http"))->getCount(), 0);
-    EXPECT_EQ(utf8(dynamic_cast<CFileSystemVolume&>(*fileSystem->getVolumeOfURI(*uri("file:///"))).getVolumeId()),
-              "osfs:/");
     EXPECT_THROW(fileSystem->getVolume(String("drive:C")), CInvalidVolumeIDError);
     EXPECT_TRUE(fileSystem->supportsVolumeID(String("osfs:/media/x")));
     EXPECT_THROW(fileSystem->getVolumeOfURI(*uri("http://host/x")), CURITypeNotSupportedError);
+    // In a chroot or some containers the root is not a mount point of its own.
+    if (!targets.count("/"))
+        GTEST_SKIP() << "findmnt lists no mount point at / here (a chroot or container), so the volume of / "
+                        "cannot be checked";
+    EXPECT_GT(ids->getCount(), 0);
+    EXPECT_EQ(utf8(dynamic_cast<CFileSystemVolume&>(*fileSystem->getVolumeOfURI(*uri("file:///"))).getVolumeId()),
+              "osfs:/");
 }
 
 TEST(CFileSystem, TreeDeleteRemovesLinksButNeverWhatTheyPointTo) {

@@ -54,8 +54,7 @@ TEST(Ulvakit, ExportsOnlyItsThreeFunctions) {
     EXPECT_NE(library.symbol<void* (*)()>("createEqualizer"), nullptr);
     EXPECT_NE(library.symbol<void* (*)()>("createNormalizeAnalysator"), nullptr);
     EXPECT_NE(library.symbol<double (*)(double)>("convertDeltaDBValue"), nullptr);
-    if (::kiln::test::findTool("nm").empty())
-        GTEST_FAIL() << "checker program 'nm' is missing: install the Debian package binutils";
+    KILN_REQUIRE_TOOL("nm");
     const auto symbols = kiln::test::runTool({"nm", "-D", "--defined-only", ULVAKIT_LIBRARY});
     std::vector<std::string> names;
     size_t at = 0;
@@ -103,8 +102,7 @@ TEST(Ulvakit, EqualiserPresetsShapeTheSpectrum) {
 }
 
 TEST(Ulvakit, LoudnessMatchesFfmpegsEbur128) {
-    if (::kiln::test::findTool("ffmpeg").empty())
-        GTEST_FAIL() << "checker program 'ffmpeg' is missing: install the Debian package ffmpeg";
+    KILN_REQUIRE_TOOL("ffmpeg");
     Library library;
     auto create = library.symbol<void* (*)()>("createNormalizeAnalysator");
     ASSERT_NE(create, nullptr);

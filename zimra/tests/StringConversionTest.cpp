@@ -24,7 +24,7 @@ std::string bytesOf(const String& s) {
 
 std::string iconv(const std::string& from, const std::string& to, const std::string& input) {
     if (kiln::test::findTool("iconv").empty())
-        ADD_FAILURE() << "checker program 'iconv' is not installed";
+        ADD_FAILURE() << kiln::test::missingToolAdvice("iconv");
     auto result = kiln::test::runTool({"iconv", "-f", from, "-t", to}, input);
     EXPECT_TRUE(result.ok()) << from << " -> " << to << ": " << result.err;
     return result.out;

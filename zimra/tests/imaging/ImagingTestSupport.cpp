@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "testsupport/Fixtures.h"
+#include "testsupport/RunTool.h"
 #include "zimra/gui/imaging/IImageScan.h"
 
 namespace imagingtest {
@@ -22,8 +23,7 @@ std::vector<uint8_t> rgbaBytes(zimra::gui::IImage& image) {
 }
 
 void convert(const std::vector<std::string>& arguments) {
-    if (kiln::test::findTool("convert").empty())
-        FAIL() << "ImageMagick's convert is missing (Debian package imagemagick)";
+    KILN_REQUIRE_TOOL("convert");
     std::vector<std::string> argv{"convert"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const kiln::test::ToolResult result = kiln::test::runTool(argv);

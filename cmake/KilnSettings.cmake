@@ -15,14 +15,16 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 
 option(KILN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(KILN_UNITY "Unity (jumbo) builds of the module libraries" OFF)
+option(KILN_UNITY "Unity (jumbo) builds of the module libraries" ON)
+set(KILN_UNITY_BATCH 16 CACHE STRING "Source files per unity translation unit")
 option(KILN_FUZZ "Build the fuzz targets as libFuzzer programs (needs clang)" OFF)
 option(KILN_BENCH "Build the benchmarks in bench/" ON)
 
+# ccache is optional; with it, precompiled headers are cached too.
 find_program(KILN_CCACHE ccache)
 if(KILN_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER "${KILN_CCACHE}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${KILN_CCACHE}")
+  set(CMAKE_C_COMPILER_LAUNCHER "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${KILN_CCACHE}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${CMAKE_C_COMPILER_LAUNCHER}")
 endif()
 
 if(KILN_SANITIZE OR KILN_FUZZ)
@@ -41,34 +43,45 @@ include(GoogleTest)
 # Warnings apply to our own code only, never to third-party headers.
 function(kiln_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-  # g++ 12 reports restrict and string-overflow warnings at -O3 on std::basic_string code that is
-  # fine; they stay visible but do not stop a Release build.
+  # g++ 12 reports bounds, restrict and string-overflow warnings on std::basic_string code that is
+  # fine once enough is inlined (at -O3, and in unity batches); they stay visible but stop no build.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE
-      "$<$<CONFIG:Release>:-Wno-error=restrict;-Wno-error=stringop-overflow>")
+      -Wno-error=array-bounds -Wno-error=restrict -Wno-error=stringop-overflow -Wno-error=stringop-overread)
   endif()
 endfunction()
 
-# kiln_add_module(NAME SOURCES ... [DEPENDS targets...])
+# Unity builds compile a library's files in batches; file-local names must then be unique within
+# the library (a clash shows as a redefinition). PRECOMPILE names heavy headers (toolkits, the test
+# framework) to compile once per target.
+function(kiln_build_speed target)
+  cmake_parse_arguments(ARG "UNITY" "" "PRECOMPILE" ${ARGN})
+  if(ARG_UNITY AND KILN_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KILN_UNITY_BATCH})
+  endif()
+  if(ARG_PRECOMPILE)
+    target_precompile_headers(${target} PRIVATE ${ARG_PRECOMPILE})
+  endif()
+endfunction()
+
+# kiln_add_module(NAME SOURCES ... [DEPENDS targets...] [PRECOMPILE headers...])
 # One library per module: public headers in include/, private code in src/.
 function(kiln_add_module name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS;PRECOMPILE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name}
     PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
     PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPENDS})
   kiln_warnings(${name})
-  if(KILN_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
-  endif()
+  kiln_build_speed(${name} UNITY PRECOMPILE ${ARG_PRECOMPILE})
 endfunction()
 
-# kiln_add_tests(NAME SOURCES ... DEPENDS ... [GUI])
+# kiln_add_tests(NAME SOURCES ... DEPENDS ... [GUI] [PRECOMPILE headers...])
 # One GoogleTest binary per module, its cases registered one by one with CTest.
 # GUI test binaries run under xvfb-run.
 function(kiln_add_tests name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS;PRECOMPILE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} kiln_testmain)
   target_compile_definitions(${name} PRIVATE
@@ -76,6 +89,9 @@ function(kiln_add_tests name)
     KILN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KILN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   kiln_warnings(${name})
+  # Test files keep their own file-local helpers, so they are compiled one by one, over a
+  # precompiled test framework.
+  kiln_build_speed(${name} PRECOMPILE <gtest/gtest.h> <gmock/gmock.h> ${ARG_PRECOMPILE})
   if(ARG_GUI)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${name}."

@@ -69,6 +69,9 @@ inline constexpr std::int32_t UdfBuildFailed = -127;
 }  // namespace msgcode
 
 inline constexpr std::int32_t kBlockSize = 2048;
+
+// A size rounded up to whole blocks.
+inline constexpr std::uint64_t roundUpToBlock(std::uint64_t bytes) { return (bytes + kBlockSize - 1) / kBlockSize * kBlockSize; }
 inline constexpr std::int32_t kXASectorSize = 2336;
 // The largest extent one directory record can describe: a whole number of blocks below 4 GiB.
 inline constexpr std::uint64_t kMaxExtentBytes = 0xFFFFF800ULL;

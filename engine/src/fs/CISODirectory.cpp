@@ -1,5 +1,6 @@
 // Directories: adding, removing, enumerating children, the size estimate, reading back from an image.
 #include "fs/CISODirectory.h"
+#include "fs/IsoDefinitions.h"
 
 #include "fs/CDirEnum.h"
 #include "fs/CISOFile.h"
@@ -11,8 +12,6 @@
 namespace fs {
 
 namespace {
-std::uint64_t roundUpToBlock(std::uint64_t bytes) { return (bytes + 2047) / 2048 * 2048; }
-
 // Takes what a subtree that is being dropped added to the volume's counts back out.
 void uncountSubtree(CISOVolume* volume, CISONode* node) {
     if (node->isFileNode()) {

@@ -1,15 +1,12 @@
 // Files of an ISO volume.
 #include "fs/CISOFile.h"
+#include "fs/IsoDefinitions.h"
 
 #include "fs/CISODirectory.h"
 #include "fs/CISOVolume.h"
 #include "fs/IsoRecords.h"
 
 namespace fs {
-
-namespace {
-std::uint64_t roundUpToBlock(std::uint64_t bytes) { return (bytes + 2047) / 2048 * 2048; }
-}  // namespace
 
 CISOFile::CISOFile(Loose, CISOVolume* volume, std::int32_t block, vexa::IReadStream* stream)
     : CISONode(volume, nullptr), m_contentStream(vexa::CPtr<vexa::IReadStream>::retain(stream)),

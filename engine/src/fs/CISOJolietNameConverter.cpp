@@ -12,7 +12,7 @@ using Joliet = CISOFilesystem::CISOJolietNameConverter;
 namespace {
 constexpr Joliet::Limits kJoliet{60, 64, 64, 16, 62, true, true};
 
-std::u16string_view sourceText(vexa::IString* name) {
+std::u16string_view jolietSourceText(vexa::IString* name) {
     if (!name)
         return {};
     return namerules::cut(std::u16string_view(name->text16()), Joliet::kSourceLimit);
@@ -37,7 +37,7 @@ const std::u16string* Joliet::lookUpOrConvert(vexa::NameKey key, vexa::IString* 
     if (auto it = m_cacheWide.find(key); it != m_cacheWide.end())
         return &it->second;
     std::u16string converted;
-    if (!convertWide(sourceText(name), converted, kind))
+    if (!convertWide(jolietSourceText(name), converted, kind))
         return nullptr;
     m_usedWide.insert(converted);
     return &(m_cacheWide[key] = std::move(converted));
@@ -75,7 +75,7 @@ vexa::IString* Joliet::convertNameToStringWithoutVersion(vexa::NameKey key, vexa
 }
 
 void Joliet::reserveName(vexa::IString* name) {
-    std::u16string text(sourceText(name));
+    std::u16string text(jolietSourceText(name));
     if (m_limits.version)
         text += u";1";
     m_usedWide.insert(std::move(text));

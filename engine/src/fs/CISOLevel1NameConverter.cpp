@@ -12,7 +12,7 @@ using Level1 = CISOFilesystem::CISOLevel1NameConverter;
 namespace {
 constexpr Level1::Limits kLevel1{8, 12, 8, 11, 4, true, false};
 
-std::string_view sourceText(vexa::IString* name) {
+std::string_view level1SourceText(vexa::IString* name) {
     if (!name)
         return {};
     const char* text = name->text8();
@@ -58,7 +58,7 @@ std::int32_t Level1::getConvertedLength(vexa::NameKey key, vexa::IString* name, 
     if (auto it = m_cache.find(key); it != m_cache.end())
         return static_cast<std::int32_t>(it->second.size());
     std::string scratch;
-    if (!convert(key, sourceText(name), scratch, kind))
+    if (!convert(key, level1SourceText(name), scratch, kind))
         return -1;
     return static_cast<std::int32_t>(scratch.size());
 }
@@ -70,7 +70,7 @@ bool Level1::convertName(vexa::NameKey key, void* output, std::int32_t outputSiz
     if (auto it = m_cache.find(key); it != m_cache.end()) {
         result = &it->second;
     } else {
-        if (!convert(key, sourceText(name), converted, kind))
+        if (!convert(key, level1SourceText(name), converted, kind))
             return false;
         result = &converted;
     }
@@ -104,7 +104,7 @@ vexa::IString* Level1::convertNameToStringWithoutVersion(vexa::NameKey key, vexa
 }
 
 void Level1::reserveName(vexa::IString* name) {
-    std::string text(sourceText(name));
+    std::string text(level1SourceText(name));
     if (m_limits.version)
         text += ";1";
     m_used.insert(std::move(text));

@@ -1,5 +1,6 @@
 // The ISO volume: its lifecycle, options, descriptors, loose files, boot settings and size estimate.
 #include "fs/CISOVolume.h"
+#include "fs/IsoDefinitions.h"
 
 #include "fs/CBlockAllocator.h"
 #include "fs/CISODirectory.h"
@@ -20,8 +21,6 @@
 namespace fs {
 
 namespace {
-std::uint64_t roundUpToBlock(std::uint64_t bytes) { return (bytes + 2047) / 2048 * 2048; }
-
 // White space of UTF-16 text, independent of the locale.
 bool isWideSpace(char16_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||

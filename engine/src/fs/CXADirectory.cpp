@@ -1,14 +1,11 @@
 // Directories of a CD-XA volume.
 #include "fs/CXADirectory.h"
+#include "fs/IsoDefinitions.h"
 
 #include "fs/CISOVolume.h"
 #include "fs/CXAFile.h"
 
 namespace fs {
-
-namespace {
-std::uint64_t roundUpToBlock(std::uint64_t bytes) { return (bytes + 2047) / 2048 * 2048; }
-}  // namespace
 
 CXADirectory::CXADirectory(CISOVolume* volume, CISODirectory* parent) : CISODirectory(volume, parent) {}
 

@@ -10,6 +10,9 @@
 
 namespace zimra {
 
+// The 64 digits of standard Base64, by value.
+inline constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 // The standard alphabet with '=' padding, no line breaks.
 String base64Encode(const void* bytes, int32_t length);
 

@@ -12,8 +12,6 @@ namespace zimra {
 
 namespace {
 
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 [[noreturn]] void failDecode() { throw CParseError(String("Error parsing Base64 data.")); }
 
 int valueOf(char c) {
@@ -42,19 +40,19 @@ String base64Encode(const void* bytes, int32_t length) {
     int32_t i = 0;
     for (; i + 3 <= length; i += 3) {
         const uint32_t group = uint32_t(in[i]) << 16 | uint32_t(in[i + 1]) << 8 | in[i + 2];
-        out += kAlphabet[group >> 18];
-        out += kAlphabet[(group >> 12) & 63];
-        out += kAlphabet[(group >> 6) & 63];
-        out += kAlphabet[group & 63];
+        out += kBase64Alphabet[group >> 18];
+        out += kBase64Alphabet[(group >> 12) & 63];
+        out += kBase64Alphabet[(group >> 6) & 63];
+        out += kBase64Alphabet[group & 63];
     }
     if (length - i == 1) {
-        out += kAlphabet[in[i] >> 2];
-        out += kAlphabet[(in[i] & 3) << 4];
+        out += kBase64Alphabet[in[i] >> 2];
+        out += kBase64Alphabet[(in[i] & 3) << 4];
         out += "==";
     } else if (length - i == 2) {
-        out += kAlphabet[in[i] >> 2];
-        out += kAlphabet[((in[i] & 3) << 4) | (in[i + 1] >> 4)];
-        out += kAlphabet[(in[i + 1] & 15) << 2];
+        out += kBase64Alphabet[in[i] >> 2];
+        out += kBase64Alphabet[((in[i] & 3) << 4) | (in[i + 1] >> 4)];
+        out += kBase64Alphabet[(in[i + 1] & 15) << 2];
         out += '=';
     }
     return valuetext::fromUtf8(out);

@@ -1,5 +1,6 @@
 // The Base64 output filter: encodes bytes as they arrive and ends each text with a zero byte.
 #include "zimra/CBase64OutStream.h"
+#include "zimra/Base64.h"
 
 #include <algorithm>
 #include <array>
@@ -10,14 +11,12 @@ namespace zimra {
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 // The two characters of every 12-bit value, so that three bytes take two lookups.
 constexpr std::array<char, 2 * 4096> makePairs() {
     std::array<char, 2 * 4096> pairs{};
     for (int v = 0; v < 4096; ++v) {
-        pairs[2 * v] = kAlphabet[v >> 6];
-        pairs[2 * v + 1] = kAlphabet[v & 63];
+        pairs[2 * v] = kBase64Alphabet[v >> 6];
+        pairs[2 * v + 1] = kBase64Alphabet[v & 63];
     }
     return pairs;
 }
@@ -43,12 +42,12 @@ void CBase64OutStream::encode(const uint8_t* bytes, int64_t n, char* text) {
     }
     const int64_t left = n - i;
     if (left == 1) {
-        text[0] = kAlphabet[bytes[i] >> 2];
-        text[1] = kAlphabet[(bytes[i] & 3) << 4];
+        text[0] = kBase64Alphabet[bytes[i] >> 2];
+        text[1] = kBase64Alphabet[(bytes[i] & 3) << 4];
     } else if (left == 2) {
-        text[0] = kAlphabet[bytes[i] >> 2];
-        text[1] = kAlphabet[((bytes[i] & 3) << 4) | (bytes[i + 1] >> 4)];
-        text[2] = kAlphabet[(bytes[i + 1] & 15) << 2];
+        text[0] = kBase64Alphabet[bytes[i] >> 2];
+        text[1] = kBase64Alphabet[((bytes[i] & 3) << 4) | (bytes[i + 1] >> 4)];
+        text[2] = kBase64Alphabet[(bytes[i + 1] & 15) << 2];
     }
 }
 

@@ -46,6 +46,8 @@ public:
     // Whether a sysfs bitmap ("1 0 3" - hexadecimal words of the machine's long, most significant first)
     // has the bit set.
     static bool bitmapHasBit(const std::string& bitmap, int32_t bit);
+    // The text without blanks, tabs and line ends at either end.
+    static std::string trim(const std::string& text);
     // The positive decimal number a whole text holds (surrounding blanks allowed); -1 otherwise.
     static int64_t decimal(const std::string& text);
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "zimra/chf/CChunkFileError.h"
+#include "ChunkHeaderBytes.h"
 
 namespace chf {
 
@@ -12,17 +13,8 @@ namespace {
 
 constexpr std::uint64_t kHeaderSize = 12;
 
-std::uint64_t getUint64(const unsigned char* in) {
-    std::uint64_t value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = value << 8 | in[i];
-    return value;
-}
-
-void putUint64(unsigned char* out, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i)
-        out[i] = static_cast<unsigned char>(value >> (8 * i));
-}
+using headerbytes::getUint64;
+using headerbytes::putUint64;
 
 }  // namespace
 

@@ -6,17 +6,11 @@
 
 #include "zimra/chf/CChunkFileError.h"
 #include "zimra/chf/IChunkHolder.h"
+#include "ChunkHeaderBytes.h"
 
 namespace chf {
 
-namespace {
-
-void putUint64(unsigned char* out, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i)
-        out[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-}  // namespace
+using headerbytes::putUint64;
 
 CChunkStream::CChunkStream(IChunkHolder* holder, IStream* stream, std::uint64_t start, std::uint64_t size)
     : holder_(holder), stream_(stream), start_(start), size_(size), storedSize_(size) {

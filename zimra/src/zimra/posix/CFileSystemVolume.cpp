@@ -1,5 +1,6 @@
 // One mounted volume of the local file system, named by its mount point.
 #include "zimra/posix/CFileSystemVolume.h"
+#include "zimra/posix/CProcFiles.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -55,13 +56,6 @@ std::string firstLine(const std::string& path) {
     std::string line;
     std::getline(file, line);
     return line;
-}
-
-std::string trimmed(const std::string& text) {
-    const size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
 }
 
 bool allDigits(const std::string& text, size_t from = 0) {
@@ -304,7 +298,7 @@ String CFileSystemVolume::getHardwareSerialNumber(const IURI& uri) {
 }
 
 std::string CFileSystemVolume::decodeSerialNumber(const std::string& given) {
-    std::string text = filesystemvolume::trimmed(given);
+    std::string text = CProcFiles::trim(given);
     size_t skip = 0;
     while (skip < text.size() && static_cast<unsigned char>(text[skip]) < 32)
         ++skip;
@@ -331,7 +325,7 @@ std::string CFileSystemVolume::decodeSerialNumber(const std::string& given) {
         decoded += static_cast<char>(first);
         decoded += static_cast<char>(second);
     }
-    return filesystemvolume::trimmed(decoded);
+    return CProcFiles::trim(decoded);
 }
 
 }  // namespace zimra::posix

@@ -1,6 +1,7 @@
 // Where the user's folders are on this platform (XDG base and user directories), the user's name and
 // language, and the folder for temporary files.
 #include "zimra/posix/CKnownFolders.h"
+#include "zimra/posix/CProcFiles.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -33,16 +34,6 @@ std::string readText(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::string trim(const std::string& text) {
-    size_t from = 0;
-    size_t to = text.size();
-    while (from < to && std::isspace(static_cast<unsigned char>(text[from])))
-        ++from;
-    while (to > from && std::isspace(static_cast<unsigned char>(text[to - 1])))
-        --to;
-    return text.substr(from, to - from);
 }
 
 // The value of a shell-style assignment NAME="value" or NAME=value, quotes removed and backslash escapes
@@ -103,7 +94,7 @@ std::string CKnownFolders::parseUserDirs(const std::string& text, const char* ke
     std::string line;
     std::string result;
     while (std::getline(lines, line)) {
-        line = trim(line);
+        line = CProcFiles::trim(line);
         if (line.empty() || line[0] == '#' || line.compare(0, name.size(), name) != 0 ||
             line.size() <= name.size() || line[name.size()] != '=')
             continue;
@@ -213,9 +204,9 @@ std::string CKnownFolders::langOfLocaleConf(const std::string& text) {
     std::string line;
     std::string result;
     while (std::getline(lines, line)) {
-        line = trim(line);
+        line = CProcFiles::trim(line);
         if (line.rfind("export ", 0) == 0)
-            line = trim(line.substr(7));
+            line = CProcFiles::trim(line.substr(7));
         if (line.rfind("LANG=", 0) != 0)
             continue;
         std::string value;

@@ -12,15 +12,6 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string trim(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 // The value after "key" and a colon on a line of its own, trimmed; found false when there is none.
 std::string keyValue(const std::string& text, const std::string& key, bool& found) {
@@ -32,9 +23,9 @@ std::string keyValue(const std::string& text, const std::string& key, bool& foun
             lineEnd = text.size();
         const std::string line = text.substr(lineStart, lineEnd - lineStart);
         const size_t colon = line.find(':');
-        if (colon != std::string::npos && trim(line.substr(0, colon)) == key) {
+        if (colon != std::string::npos && CProcFiles::trim(line.substr(0, colon)) == key) {
             found = true;
-            return trim(line.substr(colon + 1));
+            return CProcFiles::trim(line.substr(colon + 1));
         }
         lineStart = lineEnd + 1;
     }
@@ -55,6 +46,16 @@ bool leadingDecimal(const std::string& text, size_t& at, uint64_t& value) {
 }
 
 }  // namespace
+
+std::string CProcFiles::trim(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
 
 std::string CProcFiles::readFile(const std::string& path, size_t maxBytes) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -91,7 +92,7 @@ std::string CProcFiles::readLine(const std::string& path) {
 }
 
 int64_t CProcFiles::decimal(const std::string& text) {
-    const std::string value = trim(text);
+    const std::string value = CProcFiles::trim(text);
     size_t at = 0;
     uint64_t number = 0;
     if (!leadingDecimal(value, at, number) || at != value.size() || number > static_cast<uint64_t>(INT64_MAX))
@@ -108,7 +109,7 @@ int64_t CProcFiles::memInfoBytes(const std::string& meminfo, const std::string& 
     uint64_t number = 0;
     if (!leadingDecimal(value, at, number))
         return -1;
-    const std::string unit = trim(value.substr(at));
+    const std::string unit = CProcFiles::trim(value.substr(at));
     uint64_t scale = 1;
     if (unit == "kB")
         scale = 1024;

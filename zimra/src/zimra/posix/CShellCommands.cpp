@@ -1,5 +1,6 @@
 // Opening files with the desktop's associated program and finding that program (xdg-open, xdg-mime).
 #include "zimra/posix/CShellCommands.h"
+#include "zimra/posix/CProcFiles.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -56,14 +57,6 @@ int waitFor(pid_t pid) {
             return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string trimmed(const std::string& text) {
-    const size_t from = text.find_first_not_of(" \t\r\n");
-    if (from == std::string::npos)
-        return {};
-    const size_t to = text.find_last_not_of(" \t\r\n");
-    return text.substr(from, to - from + 1);
 }
 
 std::vector<std::string> dataFolders() {
@@ -136,7 +129,7 @@ std::optional<std::string> CShellCommands::firstOutputLine(const std::vector<std
     ::close(pipeFds[0]);
     if (waitFor(pid) != 0)
         return std::nullopt;
-    return trimmed(output.substr(0, output.find('\n')));
+    return CProcFiles::trim(output.substr(0, output.find('\n')));
 }
 
 std::string CShellCommands::programOfDesktopEntryText(const std::string& text) {
@@ -144,7 +137,7 @@ std::string CShellCommands::programOfDesktopEntryText(const std::string& text) {
     std::string line;
     bool inEntry = false;
     while (std::getline(lines, line)) {
-        line = trimmed(line);
+        line = CProcFiles::trim(line);
         if (!line.empty() && line[0] == '[') {
             inEntry = line == "[Desktop Entry]";
             continue;
@@ -152,9 +145,9 @@ std::string CShellCommands::programOfDesktopEntryText(const std::string& text) {
         if (!inEntry || line.rfind("Exec", 0) != 0)
             continue;
         const size_t equals = line.find('=');
-        if (equals == std::string::npos || trimmed(line.substr(4, equals - 4)) != "")
+        if (equals == std::string::npos || CProcFiles::trim(line.substr(4, equals - 4)) != "")
             continue;
-        const std::string value = trimmed(line.substr(equals + 1));
+        const std::string value = CProcFiles::trim(line.substr(equals + 1));
         if (value.empty())
             return {};
         if (value[0] != '"')

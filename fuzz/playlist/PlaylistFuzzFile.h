@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -16,7 +17,9 @@ namespace playlistfuzz {
 
 inline const std::string& folder() {
     static const std::string made = [] {
-        std::string pattern = "/tmp/kiln-playlist-fuzz-XXXXXX";
+        // Memory-backed when the machine has it: every input is written and read back as a file.
+        std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/kiln-playlist-fuzz-XXXXXX"
+                                                                          : "/tmp/kiln-playlist-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data()))
             std::abort();
         return pattern;

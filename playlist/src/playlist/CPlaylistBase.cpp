@@ -17,7 +17,8 @@ bool usable(const zimra::P<IPlaylistItem>& item) {
 
 }  // namespace
 
-CPlaylistBase::CPlaylistBase(int flags) : contentFlags(flags), items(zimra::create<zimra::CArray>(10)) {}
+// The framework's arrays grow by a fixed step: a small one would copy a long playlist over and over.
+CPlaylistBase::CPlaylistBase(int flags) : contentFlags(flags), items(zimra::create<zimra::CArray>(1024)) {}
 
 CPlaylistBase::~CPlaylistBase() {
     items->clear();

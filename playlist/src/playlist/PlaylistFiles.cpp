@@ -91,6 +91,8 @@ std::string decodeText(const std::string& bytes, bool codePage) {
         zimra::CTextFileReader::detectByteOrderMark(data, static_cast<int32_t>(std::min<std::size_t>(bytes.size(), 4)));
     if (mark == zimra::CTextFileReader::kNoMark && codePage)
         return utf8(zimra::fromCodePage(bytes.data(), static_cast<int32_t>(bytes.size())));
+    if (mark == zimra::CTextFileReader::kNoMark)
+        return validUtf8(bytes);
     auto block = zimra::create<zimra::CMemoryBlock>(static_cast<int32_t>(bytes.size()), bytes.data());
     auto stream = zimra::create<zimra::CMemoryIOStream>(zimra::P<zimra::IMemoryBlock>(block));
     auto reader = zimra::create<zimra::CTextFileReader>(zimra::P<zimra::IInStream>(stream),

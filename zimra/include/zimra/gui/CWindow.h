@@ -111,6 +111,8 @@ public:
     P<IWindowSystem> getChildWindowSystemOverride() override { return childWindowSystemOverride; }
     P<IWindowSystem> getChildWindowSystem() override { return childWindowSystem; }
 
+    void setMouseCursor(const P<IMouseCursor>& cursor) override;
+    P<IMouseCursor> getMouseCursor() override { return mouseCursor; }
     void setToolTipText(const String& text) override;
     String getToolTipText() override { return toolTipText; }
     P<IValueList> getProperties() override;
@@ -193,6 +195,7 @@ private:
     TListenerList<IWindowRectListener> windowRectListeners;
     TListenerList<IWindowVisibilityListener> visibilityListeners;
     String toolTipText;
+    P<IMouseCursor> mouseCursor;
 };
 
 }  // namespace zimra::gui

@@ -12,6 +12,7 @@
 #include "zimra/PFrail.h"
 #include "zimra/String.h"
 #include "zimra/gui/IFont.h"
+#include "zimra/gui/IMouseCursor.h"
 #include "zimra/gui/LayoutInfo.h"
 #include "zimra/gui/WindowListeners.h"
 
@@ -86,6 +87,8 @@ public:
     virtual P<IFont> getDefaultFont() = 0;
     virtual CSize measureText(const String& text, const P<IFont>& font) = 0;
     virtual void setToolTipText(const String& text) = 0;
+    // CCastError for a cursor the window system did not make.
+    virtual void setMouseCursor(const P<IMouseCursor>& cursor) = 0;
 
     // The system window; null once it is gone.
     virtual wxWindow* getNativeWindow() = 0;

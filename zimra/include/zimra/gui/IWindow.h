@@ -9,6 +9,7 @@
 #include "zimra/IValueList.h"
 #include "zimra/gui/ICoreWindow.h"
 #include "zimra/gui/ILayoutGroup.h"
+#include "zimra/gui/IMouseCursor.h"
 #include "zimra/gui/IWindowSystem.h"
 #include "zimra/gui/WindowListeners.h"
 
@@ -113,6 +114,8 @@ public:
     virtual P<IWindowSystem> getChildWindowSystemOverride() = 0;
     virtual P<IWindowSystem> getChildWindowSystem() = 0;
 
+    virtual void setMouseCursor(const P<IMouseCursor>& cursor) = 0;
+    virtual P<IMouseCursor> getMouseCursor() = 0;
     virtual void setToolTipText(const String& text) = 0;
     virtual String getToolTipText() = 0;
     virtual P<IValueList> getProperties() = 0;

@@ -13,6 +13,7 @@
 #include "zimra/String.h"
 #include "zimra/gui/IFont.h"
 #include "zimra/gui/IImageDraw.h"
+#include "zimra/gui/IMouseCursor.h"
 
 namespace zimra::gui {
 
@@ -33,6 +34,7 @@ public:
     virtual CSize getScreenSize() = 0;
     virtual CPoint getCursorPosition() = 0;
     virtual CRect getWorkArea() = 0;
+    virtual P<IMouseCursor> getMouseCursor(int32_t kind) = 0;
     // Fully transparent black to start with.
     virtual P<IImageDraw> createImageDraw(const CSize& size) = 0;
 };

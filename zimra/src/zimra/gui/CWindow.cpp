@@ -459,6 +459,12 @@ void CWindow::setChildWindowSystem(const P<IWindowSystem>& system) {
         (*it)->onParentWindowSystemChanged();
 }
 
+void CWindow::setMouseCursor(const P<IMouseCursor>& cursor) {
+    if (core)
+        core->setMouseCursor(cursor);
+    mouseCursor = cursor;
+}
+
 void CWindow::setToolTipText(const String& value) {
     if (core)
         core->setToolTipText(value);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
@@ -15,9 +16,13 @@
 #include "zimra/CValueList.h"
 #include "zimra/gui/CFrameWindow.h"
 #include "zimra/gui/CModalFrameWindow.h"
+#include "zimra/gui/wx/CDCDraw.h"
 #include "zimra/gui/wx/CDIBDraw.h"
 #include "zimra/gui/wx/CWindowHider.h"
 #include "zimra/gui/wx/CWindowSystem.h"
+#include "zimra/gui/wx/SystemBitmaps.h"
+#include "zimra/CCastError.h"
+#include "../DrawTestSupport.h"
 #include "zimra/gui/wx/CWrappedWindow.h"
 
 namespace zimra::gui::test {
@@ -321,6 +326,37 @@ TEST(CWindowSystem, FindsFactoriesByTypeName) {
     EXPECT_EQ(*reinterpret_cast<const uint32_t*>(draw->getImage()->getPixels()), 0u);
 }
 
+// Paints itself through a back buffer of the window system onto a draw context over its wx paint context:
+// green, with its left half covered by red at half opacity.
+class CPaintedWindow : public CPanelWindow {
+public:
+    CPaintedWindow() : CPanelWindow("painted") {}
+
+protected:
+    void createCoreWindow() override {
+        CPanelWindow::createCoreWindow();
+        wxWindow* panel = getCoreWindow()->getNativeWindow();
+        panel->Bind(wxEVT_PAINT, [panel](wxPaintEvent&) {
+            wxPaintDC dc(panel);
+            auto target = create<wx::CDCDraw>(dc);
+            auto* system = dynamic_cast<wx::CWindowSystem*>(CGlobalObjFactory::get<IWindowSystem>().get());
+            const P<wx::CDoubleBuffer> buffer = system->getDoubleBuffer(*target);
+            buffer->setColor(0x00FF00);
+            buffer->fillRect(CRect(0, 0, 100, 80));
+            buffer->setOpacity(0.5);
+            buffer->setColor(0x0000FF);
+            buffer->fillRect(CRect(0, 0, 50, 80));
+            buffer->paintTo(*target);
+            system->releaseDoubleBuffer(buffer);
+        });
+    }
+};
+
+std::string hexAt(const std::filesystem::path& shot, int x, int y) {
+    const std::string at = std::to_string(x) + "," + std::to_string(y);
+    return kiln::test::runTool({"convert", shot.string(), "-format", "%[hex:p{" + at + "}]", "info:"}).out;
+}
+
 TEST(CFrameWindow, ShowsItsLaidOutChildrenOnTheScreen) {
     KILN_REQUIRE_TOOL("import");
     KILN_REQUIRE_TOOL("convert");
@@ -335,10 +371,13 @@ TEST(CFrameWindow, ShowsItsLaidOutChildrenOnTheScreen) {
         frame->addChild(child.get(), nullptr);
         children.push_back(child);
     }
+    auto painted = create<CPaintedWindow>();
+    frame->addChild(painted.get(), nullptr);
     frame->fitToContent(1, nullptr);
     frame->setPosition(CPoint(40, 30));
     frame->relayout();
-    EXPECT_EQ(frame->getSize(), CSize(230, 100));
+    EXPECT_EQ(frame->getSize(), CSize(340, 100));
+    EXPECT_EQ(painted->getRect(), CRect(230, 10, 100, 80));
     EXPECT_EQ(children[1]->getRect(), CRect(120, 10, 100, 80));
     frame->setVisible(true);
     for (int i = 0; i < 40 && !frame->isShowing(); ++i)
@@ -361,6 +400,87 @@ TEST(CFrameWindow, ShowsItsLaidOutChildrenOnTheScreen) {
                                                 "%[hex:p{" + at + "}]", "info:"});
         EXPECT_NE(pixel.out.find(p.color + 1), std::string::npos) << "at " << at << ": " << pixel.out << pixel.err;
     }
+    // The back buffer reached the screen through the wx paint context: opaque green, and half red over it.
+    const std::string green = hexAt(shot, screen.x + 305, screen.y + 50);
+    EXPECT_NE(green.find("00FF00"), std::string::npos) << green;
+    const std::string blended = hexAt(shot, screen.x + 255, screen.y + 50);
+    ASSERT_GE(blended.size(), 6u) << blended;
+    const int red = std::stoi(blended.substr(0, 2), nullptr, 16);
+    const int greenPart = std::stoi(blended.substr(2, 2), nullptr, 16);
+    EXPECT_NEAR(red, 128, 2) << blended;
+    EXPECT_NEAR(greenPart, 128, 2) << blended;
+    frame->dispose();
+    pump();
+}
+
+}  // namespace
+}  // namespace zimra::gui::test
+
+namespace zimra::gui::test {
+namespace {
+
+// An icon made of pixels, as the icon factory hands them out.
+class CPixelIcon : public CObject, public virtual IIcon {
+public:
+    CPixelIcon(int32_t width, int32_t height, std::vector<uint8_t> pixels)
+        : width(width), height(height), pixels(std::move(pixels)) {}
+    int32_t getWidth() override { return width; }
+    int32_t getHeight() override { return height; }
+    P<IURI> getFileURI() override { return nullptr; }
+    const std::vector<uint8_t>& getPixels() override { return pixels; }
+
+private:
+    int32_t width;
+    int32_t height;
+    std::vector<uint8_t> pixels;
+};
+
+TEST(SystemBitmaps, KeepTransparentCornersAndPartialAlpha) {
+    std::vector<uint8_t> pixels(16 * 16 * 4, 0);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 12; ++x) {
+            uint8_t* p = &pixels[(y * 16 + x) * 4];
+            p[0] = 200;  // blue
+            p[2] = 10;   // red
+            p[3] = 128;
+        }
+    auto icon = create<CPixelIcon>(16, 16, pixels);
+    const wxImage fromIcon = wx::createSystemBitmap(*icon).ConvertToImage();
+    ASSERT_TRUE(fromIcon.IsOk());
+    ASSERT_TRUE(fromIcon.HasAlpha());
+    EXPECT_EQ(fromIcon.GetAlpha(0, 0), 0);
+    EXPECT_EQ(fromIcon.GetAlpha(15, 15), 0);
+    EXPECT_EQ(fromIcon.GetAlpha(8, 8), 128);
+    EXPECT_EQ(fromIcon.GetRed(8, 8), 10);
+    EXPECT_EQ(fromIcon.GetBlue(8, 8), 200);
+    const auto solid = makeSolid(3, 2, 0x0000FF, 77);
+    const wxImage fromImage = wx::createSystemBitmap(*solid).ConvertToImage();
+    EXPECT_EQ(fromImage.GetSize(), wxSize(3, 2));
+    EXPECT_EQ(fromImage.GetAlpha(2, 1), 77);
+    EXPECT_EQ(fromImage.GetRed(2, 1), 255);
+    auto empty = create<CPixelIcon>(0, 16, std::vector<uint8_t>());
+    EXPECT_FALSE(wx::createSystemBitmap(*empty).IsOk());
+}
+
+TEST(CWindowSystem, SharesBrushesByColourAndHandsOutTheSystemCursors) {
+    auto system = create<wx::CWindowSystem>();
+    P<wx::CBrush> red = system->getBrush(0x0000FF);
+    EXPECT_EQ(system->getBrush(0x0000FF), red);
+    EXPECT_NE(system->getBrush(0x00FF00), red);
+    EXPECT_EQ(red->getBrush().GetColour(), wxColour(255, 0, 0));
+    wx::CBrush* old = red.get();
+    red = nullptr;
+    const P<wx::CBrush> again = system->getBrush(0x0000FF);
+    EXPECT_EQ(again->getColor(), 0x0000FFu);
+    (void)old;
+    EXPECT_EQ(system->getMouseCursor(8), system->getMouseCursor(3));
+    EXPECT_EQ(system->getMouseCursor(99), system->getMouseCursor(IMouseCursor::kArrow));
+    EXPECT_NE(system->getMouseCursor(IMouseCursor::kHand), system->getMouseCursor(IMouseCursor::kArrow));
+    auto frame = makeFrame();
+    frame->setMouseCursor(system->getMouseCursor(IMouseCursor::kHand));
+    EXPECT_TRUE(frame->getCoreWindow()->getNativeWindow()->GetCursor().IsOk());
+    class CForeignCursor : public CObject, public virtual IMouseCursor {};
+    EXPECT_THROW(frame->setMouseCursor(create<CForeignCursor>()), CCastError);
     frame->dispose();
     pump();
 }

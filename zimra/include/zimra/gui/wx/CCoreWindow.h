@@ -88,6 +88,7 @@ public:
     P<IFont> getDefaultFont() override;
     CSize measureText(const String& text, const P<IFont>& font) override;
     void setToolTipText(const String& text) override;
+    void setMouseCursor(const P<IMouseCursor>& cursor) override;
 
     wxWindow* getNativeWindow() override { return handle; }
 
@@ -134,6 +135,7 @@ private:
     bool backgroundColorSet = false;
     P<IFont> font;
     LayoutInfo sizeHint;
+    P<IMouseCursor> cursor;
     bool destroying = false;
 };
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "zimra/gui/CWindowSystemBase.h"
+#include "zimra/gui/wx/CBrush.h"
 #include "zimra/gui/wx/CDoubleBuffer.h"
+#include "zimra/gui/wx/CMouseCursor.h"
 
 namespace zimra::gui::wx {
 
@@ -21,6 +23,12 @@ public:
     CPoint getCursorPosition() override;
     CRect getWorkArea() override;
     P<IImageDraw> createImageDraw(const CSize& size) override;
+    // Kinds 0 to 11 (IMouseCursor); any other kind gives the arrow.
+    P<IMouseCursor> getMouseCursor(int32_t kind) override;
+
+    // One brush per colour while someone holds it.
+    P<CBrush> getBrush(uint32_t color);
+    void forgetBrush(CBrush* brush);
 
     // A back buffer prepared for painting the target's clip (at least 1 x 1): the oldest idle one that is
     // large enough, else a new one of exactly that size.
@@ -32,6 +40,8 @@ public:
 private:
     P<IFont> defaultFont;
     std::vector<P<CDoubleBuffer>> idleBuffers;
+    std::vector<P<CMouseCursor>> cursors;
+    std::vector<CBrush*> brushes;
 };
 
 // Fills the registry of a new window system with the frame and modal frame factories.

@@ -16,6 +16,7 @@
 #include "zimra/gui/CWindow.h"
 #include "zimra/gui/wx/CDIBDraw.h"
 #include "zimra/gui/wx/CFontFactory.h"
+#include "zimra/gui/wx/CMouseCursor.h"
 #include "zimra/gui/wx/IPangoFont.h"
 
 namespace zimra::gui::wx {
@@ -155,6 +156,8 @@ CCoreWindow::CCoreWindow(IWindow* owner, wxWindow* handle, bool ownsHandle, IWin
         copyEntries(windowRectListeners, window->getWindowRectListeners());
         copyEntries(windowFocusListeners, window->getWindowFocusListeners());
     }
+    if (const P<IMouseCursor> ownerCursor = owner->getMouseCursor())
+        setMouseCursor(ownerCursor);
     const String tip = owner->getToolTipText();
     if (tip->getLength() > 0)
         setToolTipText(tip);
@@ -538,6 +541,13 @@ CSize CCoreWindow::measureText(const String& text, const P<IFont>& with) {
     auto measuring = create<CDIBDraw>(1, 1);
     measuring->setFont(with ? with : (font ? font : getDefaultFont()));
     return measuring->getTextExtent(text);
+}
+
+void CCoreWindow::setMouseCursor(const P<IMouseCursor>& value) {
+    auto* own = checkedCast<CMouseCursor>(value.get());
+    cursor = value;
+    if (handle)
+        handle->SetCursor(own ? own->getCursor() : wxNullCursor);
 }
 
 void CCoreWindow::setToolTipText(const String& text) {

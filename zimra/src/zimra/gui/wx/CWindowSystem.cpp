@@ -19,6 +19,43 @@ CWindowSystem::CWindowSystem() = default;
 
 CWindowSystem::~CWindowSystem() {
     idleBuffers.clear();
+    for (CBrush* brush : brushes)
+        brush->detach();
+    brushes.clear();
+}
+
+P<IMouseCursor> CWindowSystem::getMouseCursor(int32_t kind) {
+    if (cursors.empty()) {
+        // The system cursors by framework kind; kinds 8 to 10 repeat 3 to 5.
+        static const wxStockCursor kStock[IMouseCursor::kKinds] = {
+            wxCURSOR_ARROW,    wxCURSOR_WAIT,   wxCURSOR_CROSS,  wxCURSOR_SIZING, wxCURSOR_SIZEWE, wxCURSOR_SIZENS,
+            wxCURSOR_SIZENWSE, wxCURSOR_SIZENESW, wxCURSOR_SIZING, wxCURSOR_SIZEWE, wxCURSOR_SIZENS, wxCURSOR_HAND};
+        for (int32_t i = 0; i < IMouseCursor::kKinds; ++i) {
+            if (i >= 8 && i <= 10)
+                cursors.push_back(cursors[static_cast<size_t>(i - 5)]);
+            else
+                cursors.push_back(create<CMouseCursor>(wxCursor(kStock[i])));
+        }
+    }
+    if (kind < 0 || kind >= IMouseCursor::kKinds)
+        kind = IMouseCursor::kArrow;
+    return P<IMouseCursor>(cursors[static_cast<size_t>(kind)].get());
+}
+
+P<CBrush> CWindowSystem::getBrush(uint32_t color) {
+    for (CBrush* brush : brushes) {
+        if (brush->getColor() == color)
+            return P<CBrush>(brush);
+    }
+    auto brush = create<CBrush>(this, color);
+    brushes.push_back(brush.get());
+    return brush;
+}
+
+void CWindowSystem::forgetBrush(CBrush* brush) {
+    const auto at = std::find(brushes.begin(), brushes.end(), brush);
+    if (at != brushes.end())
+        brushes.erase(at);
 }
 
 P<IFont> CWindowSystem::getDefaultFont() {

@@ -137,7 +137,7 @@ TEST(CThreadImpl, PrioritiesFollowTheLevelsAndUnknownLevelsAreNormal) {
     EXPECT_TRUE(thread->setPriority(9));
     EXPECT_EQ(::getpriority(PRIO_PROCESS, id), base);
     EXPECT_TRUE(thread->setPriority(0));
-    EXPECT_EQ(::getpriority(PRIO_PROCESS, id), 19);
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, id), std::min(19, base + 19));
     // Above normal: granted to root, refused to others without an error.
     const bool raised = thread->setPriority(5);
     EXPECT_EQ(::getpriority(PRIO_PROCESS, id), raised ? std::max(-20, base - 10) : base);

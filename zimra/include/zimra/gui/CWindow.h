@@ -111,6 +111,8 @@ public:
     P<IWindowSystem> getChildWindowSystemOverride() override { return childWindowSystemOverride; }
     P<IWindowSystem> getChildWindowSystem() override { return childWindowSystem; }
 
+    void setLayoutInfoModifier(int32_t kind, const P<ILayoutInfoModifier>& modifier) override;
+    P<ILayoutInfoModifier> getLayoutInfoModifier(int32_t kind) override;
     void setMouseCursor(const P<IMouseCursor>& cursor) override;
     P<IMouseCursor> getMouseCursor() override { return mouseCursor; }
     void setToolTipText(const String& text) override;
@@ -196,6 +198,7 @@ private:
     TListenerList<IWindowVisibilityListener> visibilityListeners;
     String toolTipText;
     P<IMouseCursor> mouseCursor;
+    P<ILayoutInfoModifier> layoutInfoModifiers[3];
 };
 
 }  // namespace zimra::gui

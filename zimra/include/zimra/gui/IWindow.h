@@ -15,6 +15,14 @@
 
 namespace zimra::gui {
 
+class IWindow;
+
+// Adjusts the layout information a window computes, per kind.
+class ILayoutInfoModifier : public virtual IBase {
+public:
+    virtual void adjustLayoutInfo(IWindow* window, LayoutInfo& info) = 0;
+};
+
 class IWindow : public virtual ILayoutGroup {
 public:
     virtual void setText(const String& text) = 0;
@@ -114,6 +122,9 @@ public:
     virtual P<IWindowSystem> getChildWindowSystemOverride() = 0;
     virtual P<IWindowSystem> getChildWindowSystem() = 0;
 
+    // Kinds 0, 1 and 2; the modifier may change what computeLayoutInfo answers for its kind.
+    virtual void setLayoutInfoModifier(int32_t kind, const P<ILayoutInfoModifier>& modifier) = 0;
+    virtual P<ILayoutInfoModifier> getLayoutInfoModifier(int32_t kind) = 0;
     virtual void setMouseCursor(const P<IMouseCursor>& cursor) = 0;
     virtual P<IMouseCursor> getMouseCursor() = 0;
     virtual void setToolTipText(const String& text) = 0;

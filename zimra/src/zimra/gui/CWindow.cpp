@@ -459,6 +459,15 @@ void CWindow::setChildWindowSystem(const P<IWindowSystem>& system) {
         (*it)->onParentWindowSystemChanged();
 }
 
+void CWindow::setLayoutInfoModifier(int32_t kind, const P<ILayoutInfoModifier>& modifier) {
+    if (kind >= 0 && kind < 3)
+        layoutInfoModifiers[kind] = modifier;
+}
+
+P<ILayoutInfoModifier> CWindow::getLayoutInfoModifier(int32_t kind) {
+    return kind >= 0 && kind < 3 ? layoutInfoModifiers[kind] : nullptr;
+}
+
 void CWindow::setMouseCursor(const P<IMouseCursor>& cursor) {
     if (core)
         core->setMouseCursor(cursor);
@@ -541,6 +550,10 @@ LayoutInfo CWindow::computeLayoutInfo(int32_t kind) {
         info.height = std::max(info.height, own.height);
         info.widthValid = info.widthValid && own.widthValid;
         info.heightValid = info.heightValid && own.heightValid;
+    }
+    if (kind >= 0 && kind < 3) {
+        if (const P<ILayoutInfoModifier> modifier = layoutInfoModifiers[kind])
+            modifier->adjustLayoutInfo(this, info);
     }
     return info;
 }

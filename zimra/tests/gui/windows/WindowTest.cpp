@@ -136,6 +136,23 @@ TEST(CWindow, PlacingAtTheSameRectangleTellsNobody) {
     EXPECT_EQ(window->getRect(), CRect(5, 5, 10, 10));
 }
 
+// Widens what it is asked about by 5.
+class CWidening : public CObject, public virtual ILayoutInfoModifier {
+public:
+    void adjustLayoutInfo(IWindow*, LayoutInfo& info) override { info.width += 5; }
+};
+
+TEST(CWindow, LayoutInfoModifiersAdjustTheirKindOnly) {
+    auto window = create<CPanelWindow>("w");
+    window->setLayoutInfoModifier(1, create<CWidening>());
+    EXPECT_EQ(window->computeLayoutInfo(1), LayoutInfo(5, 0, true, true));
+    EXPECT_EQ(window->computeLayoutInfo(0), LayoutInfo(0, 0, true, true));
+    EXPECT_TRUE(window->getLayoutInfoModifier(1));
+    EXPECT_FALSE(window->getLayoutInfoModifier(7));
+    window->setLayoutInfoModifier(1, nullptr);
+    EXPECT_EQ(window->computeLayoutInfo(1), LayoutInfo(0, 0, true, true));
+}
+
 TEST(CWindow, DisposingTwiceTellsTheDestructListenersOnce) {
     Log log;
     {

@@ -57,7 +57,10 @@ SDiscInfoServiceSettings SDiscInfoServiceSettings::fromRegistry() {
 void readAnswers(const std::string& xml, const CDiscInfo& toc, IDiscInfoHandler* handler,
                  std::vector<zimra::P<CAudioCDInfo>>& results) {
     TiXmlDocument document;
-    if (nestsTooDeep(xml) || (document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8), document.Error()))
+    // TinyXML steps over a UTF-8 lead byte's whole sequence before it looks again: a lead byte at the end
+    // would carry it past the text's end, so zero bytes follow the text to stop it there.
+    const std::string padded = xml + std::string(8, '\0');
+    if (nestsTooDeep(xml) || (document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UTF8), document.Error()))
         throw zimra::CException(str("The cdinfo answer is no well-formed XML: " + std::string(document.ErrorDesc())),
                                 zimra::String(""));
     const TiXmlElement* root = document.RootElement();

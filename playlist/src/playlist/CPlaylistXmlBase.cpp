@@ -110,7 +110,11 @@ void CPlaylistXmlBase::load(const zimra::IURI& uri) {
         bytes.clear();
     }
     TiXmlDocument document;
-    const bool loaded = !bytes.empty() && !nestsTooDeep(bytes) &&
+    // TinyXML steps over a UTF-8 lead byte's whole sequence before it looks again: a lead byte at the end
+    // would carry it past the text's end, so zero bytes follow the text to stop it there.
+    const std::size_t length = bytes.size();
+    bytes.append(8, '\0');
+    const bool loaded = length > 0 && !nestsTooDeep(bytes) &&
                         (document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UNKNOWN), !document.Error()) &&
                         document.RootElement();
     if (!loaded)

@@ -1,13 +1,15 @@
 // The JPEG loader against ImageMagick's decode (baseline, progressive, greyscale, CMYK, cut short, damaged,
-// huge), the SVG loader's sizes and pixels, and the colour conversions.
+// huge), the SVG loader's sizes and pixels (also against librsvg's drawing), and the colour conversions.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ImagingTestSupport.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/RunTool.h"
 #include "testsupport/TempHome.h"
 #include "zimra/CError.h"
 #include "zimra/CFileCorruptedError.h"
@@ -126,6 +128,47 @@ TEST(CSvgLoader, FitsTheDocumentIntoTheRequestedBox) {
     // Translucent colour passes through the toolkit's premultiplied bitmaps: a few steps of rounding.
     EXPECT_NEAR(at(150, 50)[2], 255, 3);
     EXPECT_NEAR(at(150, 50)[3], 128, 1);
+}
+
+// librsvg draws the same document: both pictures must agree everywhere but along anti-aliased edges.
+// Compared premultiplied, so that the colour of nearly transparent edge pixels does not count.
+TEST(CSvgLoader, DrawsWhatLibrsvgDraws) {
+    KILN_REQUIRE_TOOL("rsvg-convert");
+    const std::string document =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='120' height='80' viewBox='0 0 60 40'>"
+        "<defs><linearGradient id='g' x1='0%' y1='0%' x2='100%' y2='0%'><stop offset='0' stop-color='#ff8000'/>"
+        "<stop offset='1' stop-color='#0040ff'/></linearGradient></defs>"
+        "<rect x='2' y='2' width='36' height='20' fill='url(#g)'/>"
+        "<circle cx='44' cy='24' r='12' fill='#20c040' fill-opacity='0.6'/>"
+        "<path d='M4 36 L30 26 L56 36' fill='none' stroke='#800080' stroke-width='3'/>"
+        "<g transform='translate(10 28) rotate(30)'><rect width='10' height='5' fill='#000000'/></g></svg>";
+    const std::filesystem::path dir = kiln::test::makeTempDir("svgref");
+    kiln::test::writeText(dir / "d.svg", document);
+    const kiln::test::ToolResult drawn =
+        kiln::test::runTool({"rsvg-convert", "-o", (dir / "d.png").string(), (dir / "d.svg").string()});
+    ASSERT_TRUE(drawn.ok()) << drawn.err;
+    const imagingtest::Decoded reference = imagingtest::decodeWithImageMagick(dir / "d.png");
+    ASSERT_EQ(reference.width, 120);
+    ASSERT_EQ(reference.height, 80);
+    P<IImage> image = svg(document);
+    ASSERT_EQ(image->getSize(), CSize(120, 80));
+    const std::vector<uint8_t> ours = imagingtest::rgbaBytes(*image);
+    ASSERT_EQ(ours.size(), reference.rgba.size());
+    const auto premultiplied = [](const std::vector<uint8_t>& p, size_t i) {
+        const size_t pixel = i - i % 4;
+        return i % 4 == 3 ? int{p[i]} : int{p[i]} * p[pixel + 3] / 255;
+    };
+    int far = 0;
+    long total = 0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const int difference = std::abs(premultiplied(ours, i) - premultiplied(reference.rgba, i));
+        total += difference;
+        if (difference > 16)
+            ++far;
+    }
+    // Only a few edge samples may differ much; a wrong colour, place, scale or opacity would change thousands.
+    EXPECT_LT(far, static_cast<int>(ours.size() / 400)) << far << " samples differ by more than 16";
+    EXPECT_LT(static_cast<double>(total) / static_cast<double>(ours.size()), 1.5);
 }
 
 TEST(CSvgLoader, RefusesWhatItCannotRasterise) {

@@ -55,7 +55,8 @@ void CWindow::setText(const String& value) {
 }
 
 String CWindow::getText() {
-    if (core)
+    // A core window whose system window is gone (closed by the user) has no text to give back.
+    if (core && core->getNativeWindow())
         text = core->getText();
     return text;
 }
@@ -308,7 +309,7 @@ void CWindow::onUnlinked() {
 void CWindow::releaseCoreWindow() {
     if (!core)
         return;
-    text = core->getText();
+    getText();
     core = nullptr;
 }
 

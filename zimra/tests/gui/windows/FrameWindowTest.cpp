@@ -141,6 +141,10 @@ TEST(CFrameWindow, CloseRequestsGoToTheListenersWhoMayRefuse) {
     pump(60);
     EXPECT_EQ(gate->closes, 1);
     EXPECT_FALSE(native);
+    // The frame outlives its system window with the text it had.
+    EXPECT_EQ(frame->getText()->getLength(), 5);
+    frame->unrealize();
+    EXPECT_EQ(frame->getText()->getLength(), 5);
 }
 
 TEST(CFrameWindow, ANewOwnerRemakesTheCoreWindowWithTheListeners) {

@@ -77,6 +77,16 @@ function(kiln_add_module name)
   kiln_build_speed(${name} UNITY PRECOMPILE ${ARG_PRECOMPILE})
 endfunction()
 
+# Test code itself needs neither full optimisation nor full debug information (line tables give
+# readable failure backtraces); the code under test keeps the build type's flags. Compiling the
+# test files takes well over half of a clean build otherwise.
+# Every test binary compiles with what the toolkit's flags bring (64-bit file offsets, -pthread), so
+# that all of them can share one precompiled test framework.
+function(kiln_test_code_flags target)
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>" -pthread)
+  target_compile_definitions(${target} PRIVATE _FILE_OFFSET_BITS=64)
+endfunction()
+
 # kiln_add_tests(NAME SOURCES ... DEPENDS ... [GUI] [PRECOMPILE headers...])
 # One GoogleTest binary per module, its cases registered one by one with CTest.
 # GUI test binaries run under xvfb-run.
@@ -89,9 +99,15 @@ function(kiln_add_tests name)
     KILN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KILN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   kiln_warnings(${name})
+  kiln_test_code_flags(${name})
   # Test files keep their own file-local helpers, so they are compiled one by one, over a
-  # precompiled test framework.
-  kiln_build_speed(${name} PRECOMPILE <gtest/gtest.h> <gmock/gmock.h> ${ARG_PRECOMPILE})
+  # precompiled test framework: the one every test binary shares, or their own where a module
+  # adds heavy headers of its own.
+  if(ARG_PRECOMPILE)
+    kiln_build_speed(${name} PRECOMPILE <gtest/gtest.h> <gmock/gmock.h> ${ARG_PRECOMPILE})
+  else()
+    target_precompile_headers(${name} REUSE_FROM kiln_testpch)
+  endif()
   if(ARG_GUI)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${name}."

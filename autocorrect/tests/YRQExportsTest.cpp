@@ -56,6 +56,8 @@ TEST(YRQExports, ImageChecksInOrderWithTheirTexts) {
         {0, 0, 3, 0, false, bits},
         {0, 5, 3, 8, false, "ImageError: Width and Height expected to be greater than 0. Found: 0 and 5\n"},
         {4, 5, 1, 8, true, channels},
+        // Pixel counts are 32-bit inside: an image beyond that is refused before anything reads it.
+        {65536, 65536, 3, 8, false, "ImageError: The image has more than 2147483647 pixels."},
         {4, 5, 3, 8, true, "ImageError: ImageData is empty/null."},
     };
     Handle engine;

@@ -109,10 +109,10 @@ function(kiln_add_tests name)
     target_precompile_headers(${name} REUSE_FROM kiln_testpch)
   endif()
   if(ARG_GUI)
+    # The test binary's main() starts its own X server through xvfb-run when there is no display.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${name}."
-      PROPERTIES LABELS gui
-      CROSSCOMPILING_EMULATOR xvfb-run -a)
+      PROPERTIES LABELS gui ENVIRONMENT "KILN_NEEDS_DISPLAY=1")
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}.")
   endif()

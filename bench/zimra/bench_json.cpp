@@ -1,13 +1,19 @@
-// Benchmarks of the JSON parser and printer on a generated 50 MiB document, beside nlohmann-json on the same text.
+// Benchmarks of the JSON parser and printer on a generated 50 MiB document, beside nlohmann-json and RapidJSON
+// on the same text, with the heap that each parsed tree holds.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "zimra/CJsonParser.h"
 #include "zimra/CJsonPrinter.h"
@@ -69,6 +75,34 @@ const nlohmann::json& theirTree() {
     return tree;
 }
 
+const rapidjson::Document& rapidTree() {
+    static const rapidjson::Document tree = [] {
+        rapidjson::Document parsed;
+        parsed.Parse(document().data(), document().size());
+        if (parsed.HasParseError())
+            throw std::runtime_error("RapidJSON could not parse the document");
+        return parsed;
+    }();
+    return tree;
+}
+
+// Bytes the heap hands out at this moment: the difference across a parse is what the tree keeps.
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Parses once more outside the timing and reports, in MiB, the heap that the finished tree holds.
+template <class Parse>
+void reportTreeMemory(benchmark::State& state, Parse parse) {
+    malloc_trim(0);
+    const size_t before = heapInUse();
+    auto tree = parse();
+    const size_t after = heapInUse();
+    benchmark::DoNotOptimize(&tree);
+    state.counters["tree_MiB"] = static_cast<double>(after - before) / (1 << 20);
+}
+
 void BM_ParseZimra(benchmark::State& state) {
     const String& text = documentString();
     for (auto _ : state) {
@@ -78,6 +112,7 @@ void BM_ParseZimra(benchmark::State& state) {
         benchmark::DoNotOptimize(tree.get());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(document().size()));
+    reportTreeMemory(state, [&] { return CJsonParser().parse(text); });
 }
 
 void BM_ParseNlohmann(benchmark::State& state) {
@@ -87,6 +122,24 @@ void BM_ParseNlohmann(benchmark::State& state) {
         benchmark::DoNotOptimize(tree.size());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    reportTreeMemory(state, [&] { return nlohmann::json::parse(text); });
+}
+
+void BM_ParseRapidJson(benchmark::State& state) {
+    const std::string& text = document();
+    for (auto _ : state) {
+        rapidjson::Document tree;
+        tree.Parse(text.data(), text.size());
+        if (tree.HasParseError())
+            throw std::runtime_error("RapidJSON could not parse the document");
+        benchmark::DoNotOptimize(tree.Size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    reportTreeMemory(state, [&] {
+        auto tree = std::make_unique<rapidjson::Document>();
+        tree->Parse(text.data(), text.size());
+        return tree;
+    });
 }
 
 void BM_PrintZimra(benchmark::State& state) {
@@ -108,11 +161,26 @@ void BM_PrintNlohmann(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(document().size()));
 }
 
+void BM_PrintRapidJson(benchmark::State& state) {
+    const rapidjson::Document& tree = rapidTree();
+    for (auto _ : state) {
+        rapidjson::StringBuffer text;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+        tree.Accept(writer);
+        benchmark::DoNotOptimize(text.GetString());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(document().size()));
+}
+
 }  // namespace
 
+// Run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true to compare the three
+// libraries under the same load.
 BENCHMARK(BM_ParseZimra)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ParseNlohmann)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PrintZimra)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ParseRapidJson)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PrintNlohmann)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PrintRapidJson)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

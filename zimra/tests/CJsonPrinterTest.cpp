@@ -212,6 +212,28 @@ TEST(CJsonPrinter, NullAndUnknownValuesInsideContainersPrintAsNull) {
     EXPECT_EQ(viaPython(json), canonical(map.get()));
 }
 
+// Classes the printer does not know by name: a subclass prints as its kind, a foreign variant as null.
+TEST(CJsonPrinter, SubclassesPrintAsTheirKindAndForeignVariantsAsNull) {
+    class CLabel : public CVariantString {
+    public:
+        CLabel() : CVariantString(str("label")) {}
+    };
+    class CForeign : public CObject, public virtual IVariant {
+    public:
+        String toText() const override { return str("foreign"); }
+        P<IVariant> clone() const override { return create<CForeign>(); }
+    };
+    P<CVariantArray> array = create<CVariantArray>();
+    array->add(create<CLabel>());
+    array->add(create<CForeign>());
+    P<CVariantMap> map = CVariantMap::create();
+    map->set(str("x"), create<CForeign>());
+    map->set(str("y"), create<CLabel>());
+    array->add(map);
+    EXPECT_EQ(utf8(CJsonPrinter(false).print(array)), "[\"label\",null,{\"x\":null,\"y\":\"label\"}]");
+    EXPECT_EQ(utf8(CJsonPrinter(false).print(create<CForeign>())), "");
+}
+
 TEST(CJsonPrinter, EveryKindOfValueComesBackEqualThroughPython) {
     KILN_REQUIRE_TOOL("python3");
     P<CVariantMap> tree = sampleTree();

@@ -1,6 +1,7 @@
 // Variants: map storage and ownership, typed getters without conversion, texts and deep copies.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "zimra/CVariantUInt64.h"
 #include "zimra/Cast.h"
 #include "zimra/Create.h"
+#include "zimra/StringConversion.h"
 
 using namespace zimra;
 using valuetest::str;
@@ -95,6 +97,36 @@ TEST(CVariantMap, KeysComeInCodePointOrder) {
     for (const char* key : {"b", "B", "a", "ab", "\xc3\xa9", ""})
         map->setBool(str(key), true);
     EXPECT_EQ(keysOf(*map), (std::vector<std::string>{"", "B", "a", "ab", "b", "\xc3\xa9"}));
+}
+
+// Large maps change how they store their keys; the order and the values must not notice.
+TEST(CVariantMap, ManyKeysKeepCodePointOrderThroughReplacingAndRemoving) {
+    P<CVariantMap> map = CVariantMap::create();
+    std::map<std::u32string, int64_t> model;
+    // Keys beyond U+FFFF sort after U+FFFF by code point, though their first UTF-16 unit is smaller.
+    const std::u32string kStems[] = {U"", U"a", U"B", U"\uffff", U"\U0001F525", U"\u00e9", U"ab"};
+    uint32_t seed = 7;
+    for (int step = 0; step < 600; ++step) {
+        seed = seed * 1103515245u + 12345u;
+        const std::u32string key = kStems[(seed >> 8) % 7] + std::u32string(1, U'0' + (seed >> 16) % 10) +
+                                   kStems[(seed >> 20) % 7];
+        const String text = fromUTF32(key.data(), static_cast<int32_t>(key.size()));
+        if ((seed >> 28) % 4 == 0) {
+            EXPECT_EQ(map->remove(text), static_cast<int32_t>(model.erase(key)));
+        } else {
+            map->setInt64(text, step);
+            model[key] = step;
+        }
+    }
+    ASSERT_GT(model.size(), 100u);
+    std::vector<std::string> expected;
+    for (const auto& [key, value] : model) {
+        const String text = fromUTF32(key.data(), static_cast<int32_t>(key.size()));
+        expected.push_back(utf8(text));
+        EXPECT_EQ(map->getInt64(text, -1), value);
+    }
+    EXPECT_EQ(keysOf(*map), expected);
+    EXPECT_EQ(keysOf(*cast<CVariantMap>(map->clone().get())), expected);
 }
 
 TEST(CVariant, TextsOfScalarsArraysAndMaps) {

@@ -1,7 +1,10 @@
 // Reads JSON text into variants: objects, arrays, strings, numbers, booleans and null.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "zimra/CParserBase.h"
 #include "zimra/IURI.h"
@@ -49,11 +52,21 @@ protected:
     P<IVariant> parseNull();
 
 private:
-    // The text of a string token.
-    String readString();
+    static constexpr size_t kSharedKeySlots = 512;
+    static constexpr size_t kLongestSharedKey = 64;
+
+    // The text of a string token; keys are shared between the maps of one parse.
+    String readString(bool isKey = false);
+    // The same, one character at a time through the stream, once the parse no longer reads the text directly.
+    String readStringByChars();
+    // The character an escape stands for, after the backslash and the given letter.
+    void appendEscaped(std::u16string& result, char16_t letter);
+    String sharedKey(const char16_t* start, const char16_t* stop);
 
     int32_t depth = 0;
     bool doublesByForm = false;
+    std::string numberText;
+    std::vector<String> keys;
 };
 
 }  // namespace zimra

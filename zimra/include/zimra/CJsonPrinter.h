@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "zimra/CObject.h"
 #include "zimra/IVariant.h"
@@ -37,7 +38,9 @@ private:
     // Appends the variant; false when it is of no kind that JSON can show.
     bool append(const IVariant* variant);
     void appendValue(const IVariant* variant);
-    static void appendEscaped(std::u16string& out, const std::u16string& text);
+    // The text in quotation marks, escaped.
+    void appendQuoted(const String& text);
+    static void appendEscaped(std::u16string& out, std::u16string_view text);
     void openLevel(char16_t bracket);
     void closeLevel(char16_t bracket);
 

@@ -63,6 +63,13 @@ protected:
 
     P<CPeekableInStream> stream;
 
+    // While direct, the parse stands at units[cursor] of length units; derived parsers may scan ahead
+    // there and move the cursor, but never past length.
+    const char16_t* units = nullptr;
+    int32_t length = 0;
+    int32_t cursor = 0;
+    bool direct = false;
+
 private:
     bool hasMoreInStream();
     char16_t peekInStream();
@@ -72,10 +79,6 @@ private:
     void leaveText() noexcept;
 
     String source;
-    const char16_t* units = nullptr;
-    int32_t length = 0;
-    int32_t cursor = 0;
-    bool direct = false;
 };
 
 }  // namespace zimra

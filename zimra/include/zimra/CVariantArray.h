@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "zimra/CArray.h"
 #include "zimra/CObject.h"
 #include "zimra/IVariant.h"
-#include "zimra/TSimpleArray.h"
 
 namespace zimra {
 
@@ -20,9 +20,17 @@ public:
 
     // Takes a reference; null is kept as a null element.
     void add(const P<IVariant>& variant);
+    void add(P<IVariant>&& variant);
     int32_t size() const;
     // Null when the element is not a variant or the index lies outside the array.
     P<IVariant> get(int32_t index) const;
+    // Calls visit(element) for every element in order, as get would answer it, without taking references;
+    // the array must not change meanwhile.
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        for (const P<IVariant>& element : elements)
+            visit(elementAsVariant(element.get()));
+    }
     // The element when it is a map, else the default.
     P<CVariantMap> getMap(int32_t index, const P<CVariantMap>& defaultMap) const;
 
@@ -32,8 +40,12 @@ public:
     P<IVariant> clone() const override;
 
 private:
-    // Grown by doubling: parsed arrays arrive one element at a time and may hold millions.
-    P<TSimpleArray<P<IBase>>> elements;
+    // The element as the framework's casts answer it as a variant (null when they refuse it).
+    static const IVariant* elementAsVariant(const IVariant* element);
+
+    // Grown by doubling: parsed arrays arrive one element at a time and may hold millions. Kept in the
+    // object, so that an empty array costs no further allocation.
+    std::vector<P<IVariant>> elements;
 };
 
 }  // namespace zimra

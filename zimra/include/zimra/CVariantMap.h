@@ -25,6 +25,7 @@ public:
 
     // Replaces what the key held; the new variant is held before the old one is released.
     void set(const String& key, const P<IVariant>& variant);
+    void set(const String& key, P<IVariant>&& variant);
     P<IVariant> get(const String& key) const;
     bool has(const String& key) const;
     // The number of keys removed, 0 or 1.
@@ -36,7 +37,7 @@ public:
     template <class Visit>
     void forEach(Visit&& visit) const {
         for (const auto& [key, value] : index)
-            visit(key, static_cast<const IVariant*>(value));
+            visit(key, static_cast<const IVariant*>(value.get()));
     }
 
     bool getBool(const String& key, bool defaultValue) const;
@@ -60,9 +61,7 @@ private:
         bool operator()(const String& a, const String& b) const;
     };
 
-    std::map<String, IVariant*, KeyOrder> index;
-    // Keeps the values alive; grown by doubling, as a parsed object may have any number of keys.
-    P<CArray::Storage> values;
+    std::map<String, P<IVariant>, KeyOrder> index;
 };
 
 }  // namespace zimra

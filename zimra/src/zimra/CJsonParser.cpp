@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "zimra/CJsonParserError.h"
 #include "zimra/CParseError.h"
@@ -73,6 +74,10 @@ P<IVariant> CJsonParser::parse(const String& text) {
     beginText(text);
     depth = 0;
     P<IVariant> result;
+    struct KeysForgotten {
+        std::vector<String>& keys;
+        ~KeysForgotten() { keys.clear(); }
+    } forget{keys};
     try {
         // Anything before the top-level bracket is skipped: a byte-order mark, a script prefix.
         for (char16_t next = peek(); next != u'{' && next != u'['; next = peek())
@@ -127,7 +132,7 @@ P<IVariant> CJsonParser::parseObject() {
     }
     for (;;) {
         skipIgnored();
-        const String key = readString();
+        const String key = readString(true);
         skipIgnored();
         expect(u':');
         skipIgnored();
@@ -169,13 +174,42 @@ P<IVariant> CJsonParser::parseString() {
     return create<CVariantString>(readString());
 }
 
-String CJsonParser::readString() {
+String CJsonParser::readString(bool isKey) {
     skipIgnored();
     expect(u'"');
     if (peek() == u'"') {
         advance(1);
         return String(u"");
     }
+    if (!direct)
+        return readStringByChars();
+    std::u16string result;
+    for (;;) {
+        // Units that stand for themselves are taken a run at a time, up to the quotation mark or backslash.
+        const char16_t* const start = units + cursor;
+        const char16_t* const end = units + length;
+        const char16_t* stop = start;
+        while (stop != end && *stop != u'"' && *stop != u'\\')
+            ++stop;
+        cursor = static_cast<int32_t>(stop - units);
+        if (stop == end)
+            throw CParseError(String("unexpected end of stream"));
+        if (*stop == u'"') {
+            ++cursor;
+            if (result.empty())
+                return isKey ? sharedKey(start, stop) : fromWChar(start, static_cast<int32_t>(stop - start));
+            result.append(start, stop);
+            return textOf(result);
+        }
+        result.append(start, stop);
+        ++cursor;
+        if (cursor == length)
+            throw CJsonParserError(String("unexspected end of stream"));
+        appendEscaped(result, units[cursor++]);
+    }
+}
+
+String CJsonParser::readStringByChars() {
     std::u16string result;
     bool escaped = false;
     while (hasMore()) {
@@ -188,49 +222,7 @@ String CJsonParser::readString() {
             result += character;
         } else {
             escaped = false;
-            switch (character) {
-            case u'"':
-            case u'/':
-            case u'\\':
-                result += character;
-                break;
-            case u'b':
-                result += u'\b';
-                break;
-            case u'f':
-                result += u'\f';
-                break;
-            case u'n':
-                result += u'\n';
-                break;
-            case u'r':
-                result += u'\r';
-                break;
-            case u't':
-                result += u'\t';
-                break;
-            case u'u':
-            case u'U': {
-                char16_t digits[4];
-                if (readChars(digits, 4) < 4)
-                    throw CJsonParserError(String("stream size to small for reading unicode char"));
-                uint32_t unit = 0;
-                for (char16_t digit : digits) {
-                    const int value = hexValue(digit);
-                    if (value < 0)
-                        throw CJsonParserError(String("could not parse unicode escaped string"));
-                    unit = unit * 16 + static_cast<uint32_t>(value);
-                }
-                // Surrogate pairs arrive as two escapes, one code unit each.
-                result += static_cast<char16_t>(unit);
-                break;
-            }
-            default: {
-                std::u16string message = u"unknown char in excaped string: ";
-                message += character;
-                throw CJsonParserError(textOf(message));
-            }
-            }
+            appendEscaped(result, character);
         }
         if (peek() == u'"') {
             expect(u'"');
@@ -240,33 +232,118 @@ String CJsonParser::readString() {
     throw CJsonParserError(String("unexspected end of stream"));
 }
 
+void CJsonParser::appendEscaped(std::u16string& result, char16_t character) {
+    switch (character) {
+    case u'"':
+    case u'/':
+    case u'\\':
+        result += character;
+        break;
+    case u'b':
+        result += u'\b';
+        break;
+    case u'f':
+        result += u'\f';
+        break;
+    case u'n':
+        result += u'\n';
+        break;
+    case u'r':
+        result += u'\r';
+        break;
+    case u't':
+        result += u'\t';
+        break;
+    case u'u':
+    case u'U': {
+        char16_t digits[4];
+        if (readChars(digits, 4) < 4)
+            throw CJsonParserError(String("stream size to small for reading unicode char"));
+        uint32_t unit = 0;
+        for (char16_t digit : digits) {
+            const int value = hexValue(digit);
+            if (value < 0)
+                throw CJsonParserError(String("could not parse unicode escaped string"));
+            unit = unit * 16 + static_cast<uint32_t>(value);
+        }
+        // Surrogate pairs arrive as two escapes, one code unit each.
+        result += static_cast<char16_t>(unit);
+        break;
+    }
+    default: {
+        std::u16string message = u"unknown char in excaped string: ";
+        message += character;
+        throw CJsonParserError(textOf(message));
+    }
+    }
+}
+
+// Records repeat their keys: each distinct short key is made once per parse and shared by every map.
+String CJsonParser::sharedKey(const char16_t* start, const char16_t* stop) {
+    const auto count = static_cast<size_t>(stop - start);
+    if (count > kLongestSharedKey)
+        return fromWChar(start, static_cast<int32_t>(count));
+    uint32_t hash = 2166136261u;
+    for (const char16_t* at = start; at != stop; ++at)
+        hash = (hash ^ *at) * 16777619u;
+    if (keys.empty())
+        keys.resize(kSharedKeySlots);
+    String& slot = keys[hash & (kSharedKeySlots - 1)];
+    const IString& known = *slot;
+    if (known.getByteLength() == static_cast<int32_t>(count * 2) && !known.isNull() &&
+        std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(known.getData()), start, count) == 0)
+        return slot;
+    slot = fromWChar(start, static_cast<int32_t>(count));
+    return slot;
+}
+
 P<IVariant> CJsonParser::parseNumber() {
+    // The number is copied as it is read into the plain form the conversion reads: sign, integer digits
+    // (at least one), the fraction when it has digits, the exponent when there is one.
+    std::string& text = numberText;
+    text.clear();
     const auto nextIs = [this](char16_t c) { return hasMore() && peek() == c; };
-    const auto takeDigits = [this](std::string& into) {
+    bool nonZeroDigit = false;
+    const auto takeDigits = [&] {
         while (peekIsDigit()) {
-            into += static_cast<char>(peek());
+            const char digit = static_cast<char>(peek());
+            nonZeroDigit = nonZeroDigit || digit != '0';
+            text += digit;
             advance(1);
         }
     };
     const bool negative = nextIs(u'-');
-    if (negative)
+    if (negative) {
         advance(1);
-    std::string integerDigits;
+        text += '-';
+    }
+    const size_t integerStart = text.size();
     if (peekIsZero()) {
-        integerDigits = "0";
+        text += '0';
         advance(1);
     } else if (peekIsNonZeroDigit()) {
-        takeDigits(integerDigits);
+        takeDigits();
     }
-    std::string fractionDigits;
+    const size_t integerEnd = text.size();
+    if (integerEnd == integerStart)
+        text += '0';
+    bool wholeFraction = true;
     const bool hasPoint = nextIs(u'.');
     if (hasPoint) {
         advance(1);
-        takeDigits(fractionDigits);
+        text += '.';
+        const bool before = nonZeroDigit;
+        nonZeroDigit = false;
+        takeDigits();
+        wholeFraction = !nonZeroDigit;
+        nonZeroDigit = nonZeroDigit || before;
+        if (text.back() == '.')
+            text.pop_back();
     }
     bool hasExponent = false;
     bool exponentNegative = false;
-    std::string exponentDigits;
+    // The exponent's size decides the kind; beyond any double's range its exact size no longer matters.
+    uint64_t exponent = 0;
     if (nextIs(u'e') || nextIs(u'E')) {
         hasExponent = true;
         advance(1);
@@ -275,24 +352,28 @@ P<IVariant> CJsonParser::parseNumber() {
             advance(1);
         if (nextIs(u'+'))
             advance(1);
-        takeDigits(exponentDigits);
+        text += exponentNegative ? "e-" : "e";
+        const size_t exponentStart = text.size();
+        bool saturated = false;
+        while (peekIsDigit()) {
+            const char digit = static_cast<char>(peek());
+            text += digit;
+            advance(1);
+            if (!saturated && (!addDigit(exponent, digit - '0') || exponent > 1000000)) {
+                exponent = 1000000;
+                saturated = true;
+            }
+        }
+        if (text.size() == exponentStart)
+            text += '0';
     }
 
-    // The exponent's size decides the kind; beyond any double's range its exact size no longer matters.
-    uint64_t exponent = 0;
-    for (char digit : exponentDigits) {
-        if (!addDigit(exponent, digit - '0') || exponent > 1000000) {
-            exponent = 1000000;
-            break;
-        }
-    }
-    const bool wholeFraction = fractionDigits.find_first_not_of('0') == std::string::npos;
     const bool writtenAsDouble = doublesByForm && (hasPoint || hasExponent);
     if (!writtenAsDouble && wholeFraction && (exponent == 0 || (exponent == 1 && !exponentNegative))) {
         uint64_t magnitude = 0;
         bool fits = true;
-        for (char digit : integerDigits)
-            fits = fits && addDigit(magnitude, digit - '0');
+        for (size_t i = integerStart; i < integerEnd && fits; ++i)
+            fits = addDigit(magnitude, text[i] - '0');
         if (exponent == 1)
             fits = fits && addDigit(magnitude, 0);
         const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (negative ? 1 : 0);
@@ -303,17 +384,10 @@ P<IVariant> CJsonParser::parseNumber() {
     }
 
     // The double nearest to the decimal text, as the JSON printer's shortest forms need to read back.
-    std::string text = negative ? "-" : "";
-    text += integerDigits.empty() ? "0" : integerDigits;
-    if (!fractionDigits.empty())
-        text += "." + fractionDigits;
-    if (hasExponent)
-        text += std::string("e") + (exponentNegative ? "-" : "") + (exponentDigits.empty() ? "0" : exponentDigits);
     double value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        const bool zero = (integerDigits + fractionDigits).find_first_not_of('0') == std::string::npos;
-        value = zero || exponentNegative ? 0.0 : std::numeric_limits<double>::infinity();
+        value = !nonZeroDigit || exponentNegative ? 0.0 : std::numeric_limits<double>::infinity();
         if (negative)
             value = -value;
     }

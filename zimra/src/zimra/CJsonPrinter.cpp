@@ -1,10 +1,14 @@
 // Writes a variant tree as JSON text.
 #include "zimra/CJsonPrinter.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "ValueText.h"
+#include "VariantKind.h"
 #include "zimra/CArray.h"
 #include "zimra/CVariantArray.h"
 #include "zimra/CVariantBoolean.h"
@@ -15,24 +19,50 @@
 #include "zimra/CVariantNull.h"
 #include "zimra/CVariantString.h"
 #include "zimra/CVariantUInt64.h"
+#include "zimra/CUTF16CharEncoding.h"
 #include "zimra/Cast.h"
-#include "zimra/FloatText.h"
+#include "zimra/StringConversion.h"
 
 namespace zimra {
 
+using variantkind::Kind;
+
 namespace {
 
-std::u16string ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+// The text's UTF-16 units, read in place when the text is stored that way; holder keeps a conversion alive.
+std::u16string_view unitsOf(const String& text, String& holder) {
+    const IString* units = text.get();
+    if (!units->isEncoding(CUTF16CharEncoding::kTag)) {
+        holder = toWCharEncoded(text);
+        units = holder.get();
+    }
+    const int32_t count = units->getByteLength() / 2;
+    if (count <= 0)
+        return {};
+    return {reinterpret_cast<const char16_t*>(units->getData()), static_cast<size_t>(count)};
+}
+
+template <class Integer>
+void appendInteger(std::u16string& out, Integer value) {
+    char digits[24];
+    const char* const begin = digits;
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(begin, end);
+}
 
 // The shortest text that reads back as the same double, marked as a floating-point number even when the
 // value is whole, so that a reader does not take it for an integer.
-std::u16string jsonDouble(double value) {
-    if (!std::isfinite(value))
-        return u"null";
-    std::u16string text = valuetext::toU16(fromDouble(value));
-    if (text.find_first_of(u".eE") == std::u16string::npos)
-        text += u".0";
-    return text;
+void appendDouble(std::u16string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += u"null";
+        return;
+    }
+    char digits[64];
+    const char* const begin = digits;
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(begin, end);
+    if (std::find_if(begin, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end)
+        out += u".0";
 }
 
 }  // namespace
@@ -53,27 +83,36 @@ String CJsonPrinter::print(const IVariant* variant) {
 bool CJsonPrinter::append(const IVariant* variant) {
     if (!variant)
         return false;
-    if (const CVariantMap* map = cast<CVariantMap>(variant)) {
-        printMap(*map);
-    } else if (const CVariantArray* array = cast<CVariantArray>(variant)) {
-        printArray(*array);
-    } else if (const CVariantString* text = cast<CVariantString>(variant)) {
-        out += u'"';
-        appendEscaped(out, valuetext::toU16(text->getValue()));
-        out += u'"';
-    } else if (const CVariantInt32* number = cast<CVariantInt32>(variant)) {
-        out += ascii(std::to_string(number->getValue()));
-    } else if (const CVariantInt64* number = cast<CVariantInt64>(variant)) {
-        out += ascii(std::to_string(number->getValue()));
-    } else if (const CVariantUInt64* number = cast<CVariantUInt64>(variant)) {
-        out += ascii(std::to_string(number->getValue()));
-    } else if (const CVariantBoolean* flag = cast<CVariantBoolean>(variant)) {
-        out += flag->getValue() ? u"true" : u"false";
-    } else if (const CVariantDouble* number = cast<CVariantDouble>(variant)) {
-        out += jsonDouble(number->getValue());
-    } else if (cast<CVariantNull>(variant)) {
+    const void* object = nullptr;
+    switch (variantkind::kindOf(variant, object)) {
+    case Kind::Map:
+        printMap(*static_cast<const CVariantMap*>(object));
+        break;
+    case Kind::Array:
+        printArray(*static_cast<const CVariantArray*>(object));
+        break;
+    case Kind::Text:
+        appendQuoted(static_cast<const CVariantString*>(object)->getValue());
+        break;
+    case Kind::Int32:
+        appendInteger(out, static_cast<const CVariantInt32*>(object)->getValue());
+        break;
+    case Kind::Int64:
+        appendInteger(out, static_cast<const CVariantInt64*>(object)->getValue());
+        break;
+    case Kind::UInt64:
+        appendInteger(out, static_cast<const CVariantUInt64*>(object)->getValue());
+        break;
+    case Kind::Boolean:
+        out += static_cast<const CVariantBoolean*>(object)->getValue() ? u"true" : u"false";
+        break;
+    case Kind::Double:
+        appendDouble(out, static_cast<const CVariantDouble*>(object)->getValue());
+        break;
+    case Kind::Null:
         out += u"null";
-    } else {
+        break;
+    case Kind::Other:
         return false;
     }
     return true;
@@ -84,6 +123,13 @@ bool CJsonPrinter::append(const IVariant* variant) {
 void CJsonPrinter::appendValue(const IVariant* variant) {
     if (!append(variant))
         out += u"null";
+}
+
+void CJsonPrinter::appendQuoted(const String& text) {
+    String holder;
+    out += u'"';
+    appendEscaped(out, unitsOf(text, holder));
+    out += u'"';
 }
 
 void CJsonPrinter::openLevel(char16_t bracket) {
@@ -116,9 +162,8 @@ void CJsonPrinter::printMap(const CVariantMap& map) {
         first = false;
         if (pretty)
             out += indent;
-        out += u'"';
-        appendEscaped(out, valuetext::toU16(key));
-        out += pretty ? u"\": " : u"\":";
+        appendQuoted(key);
+        out += pretty ? u": " : u":";
         appendValue(value);
     });
     closeLevel(u'}');
@@ -126,23 +171,32 @@ void CJsonPrinter::printMap(const CVariantMap& map) {
 
 void CJsonPrinter::printArray(const CVariantArray& array) {
     openLevel(u'[');
-    const int32_t count = array.size();
-    for (int32_t i = 0; i < count; ++i) {
-        if (i > 0) {
+    bool first = true;
+    array.forEach([&](const IVariant* element) {
+        if (!first) {
             out += u',';
             if (pretty)
                 out += u'\n';
         }
+        first = false;
         if (pretty)
             out += indent;
-        appendValue(array.get(i).get());
-    }
+        appendValue(element);
+    });
     closeLevel(u']');
 }
 
-void CJsonPrinter::appendEscaped(std::u16string& out, const std::u16string& text) {
+void CJsonPrinter::appendEscaped(std::u16string& out, std::u16string_view text) {
     static const char16_t hex[] = u"0123456789abcdef";
-    for (char16_t c : text) {
+    const char16_t* run = text.data();
+    const char16_t* const end = run + text.size();
+    for (const char16_t* at = run; at != end; ++at) {
+        const char16_t c = *at;
+        if (c >= 0x20 && c != u'"' && c != u'\\')
+            continue;
+        // Units that stand for themselves are copied a run at a time.
+        out.append(run, at);
+        run = at + 1;
         switch (c) {
         case u'\\': out += u"\\\\"; break;
         case u'"': out += u"\\\""; break;
@@ -153,20 +207,18 @@ void CJsonPrinter::appendEscaped(std::u16string& out, const std::u16string& text
         case u'\t': out += u"\\t"; break;
         default:
             // JSON allows no raw control character inside a string.
-            if (c < 0x20) {
-                out += u"\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            } else {
-                out += c;
-            }
+            out += u"\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
         }
     }
+    out.append(run, end);
 }
 
 String CJsonPrinter::escape(const String& text) {
     std::u16string out;
-    appendEscaped(out, valuetext::toU16(text));
+    String holder;
+    appendEscaped(out, unitsOf(text, holder));
     return valuetext::fromU16(out);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "ValueText.h"
 #include "zimra/CUTF16CharEncoding.h"
@@ -47,6 +48,9 @@ int32_t compareUnits(const IString& a, const IString& b) {
 }  // namespace
 
 bool CVariantMap::KeyOrder::operator()(const String& a, const String& b) const {
+    // Parsed objects share one string per distinct key.
+    if (a.get() == b.get())
+        return false;
     // Keys are looked up for every member of every parsed object: UTF-16 keys skip the decoding compare.
     if (a.get() && b.get() && !a->isNull() && !b->isNull() && a->isEncoding(CUTF16CharEncoding::kTag) &&
         b->isEncoding(CUTF16CharEncoding::kTag)) {
@@ -57,34 +61,34 @@ bool CVariantMap::KeyOrder::operator()(const String& a, const String& b) const {
     return a->compareTo(b.get()) < 0;
 }
 
-CVariantMap::CVariantMap() : values(zimra::create<CArray::Storage>(10)) {}
+CVariantMap::CVariantMap() = default;
 
 CVariantMap::CVariantMap(const CVariantMap& other) : CVariantMap() {
+    // The other map is in key order already, so every key goes in at the end.
     for (const auto& [key, value] : other.index)
-        set(key, value ? value->clone() : P<IVariant>());
+        index.emplace_hint(index.end(), key, value ? value->clone() : P<IVariant>());
 }
 
 CVariantMap::~CVariantMap() = default;
 
 P<CVariantMap> CVariantMap::create() { return zimra::create<CVariantMap>(); }
 
-void CVariantMap::set(const String& key, const P<IVariant>& variant) {
-    // Appending first keeps a variant alive that is stored again under its own key.
-    values->appendDoubling(P<IBase>(variant));
-    // One descent of the tree finds the key or the place for it.
+void CVariantMap::set(const String& key, const P<IVariant>& variant) { set(key, P<IVariant>(variant)); }
+
+void CVariantMap::set(const String& key, P<IVariant>&& variant) {
+    // One descent of the tree finds the key or the place for it. A replaced value is released only after
+    // the new one is stored, which keeps alive a variant stored again under its own key.
     auto found = index.lower_bound(key);
     if (found != index.end() && !index.key_comp()(key, found->first)) {
-        IVariant* old = found->second;
-        found->second = variant.get();
-        values->removeFirst(static_cast<IBase*>(old));
+        P<IVariant> old = std::exchange(found->second, std::move(variant));
     } else {
-        index.emplace_hint(found, key, variant.get());
+        index.emplace_hint(found, key, std::move(variant));
     }
 }
 
 P<IVariant> CVariantMap::get(const String& key) const {
     auto found = index.find(key);
-    return found != index.end() ? P<IVariant>(found->second) : P<IVariant>();
+    return found != index.end() ? found->second : P<IVariant>();
 }
 
 bool CVariantMap::has(const String& key) const { return index.find(key) != index.end(); }
@@ -93,9 +97,9 @@ int32_t CVariantMap::remove(const String& key) {
     auto found = index.find(key);
     if (found == index.end())
         return 0;
-    IVariant* old = found->second;
+    // The value is released after the map no longer holds it.
+    P<IVariant> old = std::move(found->second);
     index.erase(found);
-    values->removeFirst(static_cast<IBase*>(old));
     return 1;
 }
 

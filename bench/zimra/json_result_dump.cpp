@@ -219,7 +219,9 @@ public:
 
     std::string object(int depth) {
         std::string out = "{" + blanks();
-        for (uint64_t n = below(7), i = 0; i < n; ++i)
+        // Now and then an object with many members, whose map stores them differently.
+        const uint64_t count = depth < 3 && chance(4) ? 30 + below(60) : below(7);
+        for (uint64_t n = count, i = 0; i < n; ++i)
             out += (i ? "," + blanks() : "") + "\"" + key() + "\"" + blanks() + ":" + blanks() + value(depth) +
                    blanks();
         return out + "}";

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zimra/CParserBase.h"
@@ -54,6 +55,9 @@ protected:
 private:
     static constexpr size_t kSharedKeySlots = 512;
     static constexpr size_t kLongestSharedKey = 64;
+    static constexpr int64_t kSmallestSharedInteger = -128;
+    static constexpr int64_t kLargestSharedInteger = 1023;
+    static constexpr size_t kTrueSlot = 0, kFalseSlot = 1, kNullSlot = 2, kFirstIntegerSlot = 3;
 
     // The text of a string token; keys are shared between the maps of one parse.
     String readString(bool isKey = false);
@@ -62,11 +66,27 @@ private:
     // The character an escape stands for, after the backslash and the given letter.
     void appendEscaped(std::u16string& result, char16_t letter);
     String sharedKey(const char16_t* start, const char16_t* stop);
+    // Flags, null and small integers never change, so one object of each value serves a whole parse.
+    P<IVariant> sharedValue(size_t slot);
+    P<IVariant> sharedInteger(int64_t value);
+
+    // What a nesting level has gathered so far.
+    struct Level {
+        std::vector<std::pair<String, P<IVariant>>> members;
+        std::vector<P<IVariant>> elements;
+    };
+    static constexpr size_t kKeptLevelCapacity = 1024;
+    std::vector<Level>& levels();
+    // Lets go of what the parse shared and gathered; the tree keeps its own references.
+    void forgetShared() noexcept;
 
     int32_t depth = 0;
+    int32_t deepestLevel = 0;
+    std::vector<Level> levelStore;
     bool doublesByForm = false;
     std::string numberText;
     std::vector<String> keys;
+    std::vector<P<IVariant>> values;
 };
 
 }  // namespace zimra

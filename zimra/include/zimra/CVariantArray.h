@@ -40,6 +40,9 @@ public:
     P<IVariant> clone() const override;
 
 private:
+    // The parser fills parsed arrays whole, at their final size.
+    friend class CJsonParser;
+
     // The element as the framework's casts answer it as a variant (null when they refuse it).
     static const IVariant* elementAsVariant(const IVariant* element);
 

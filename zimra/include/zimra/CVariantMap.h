@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "zimra/CArray.h"
 #include "zimra/CObject.h"
@@ -36,8 +39,13 @@ public:
     // must not change meanwhile.
     template <class Visit>
     void forEach(Visit&& visit) const {
-        for (const auto& [key, value] : index)
-            visit(key, static_cast<const IVariant*>(value.get()));
+        if (tree) {
+            for (const auto& [key, value] : *tree)
+                visit(key, static_cast<const IVariant*>(value.get()));
+        } else {
+            for (const auto& [key, value] : flat)
+                visit(key, static_cast<const IVariant*>(value.get()));
+        }
     }
 
     bool getBool(const String& key, bool defaultValue) const;
@@ -61,7 +69,25 @@ private:
         bool operator()(const String& a, const String& b) const;
     };
 
-    std::map<String, P<IVariant>, KeyOrder> index;
+    // The parser fills parsed maps whole: sorted, repeated keys settled, at their final size.
+    friend class CJsonParser;
+
+    using Entry = std::pair<String, P<IVariant>>;
+    using Tree = std::map<String, P<IVariant>, KeyOrder>;
+
+    // Takes members in the order they came: a repeated key keeps its first string and its last value,
+    // as set would leave them. The map must be empty.
+    void adoptMembers(std::vector<Entry>& members);
+
+    // The stored value of the key, or null when the key is absent.
+    const P<IVariant>* find(const String& key) const;
+    void insertIntoTree(const String& key, P<IVariant>&& variant);
+
+    // Most maps (settings groups, parsed records) have a few keys: they live in one vector in key order.
+    // Past kMostInVector keys the map moves to a tree, so that inserts stay logarithmic.
+    static constexpr size_t kMostInVector = 32;
+    std::vector<Entry> flat;
+    std::unique_ptr<Tree> tree;
 };
 
 }  // namespace zimra

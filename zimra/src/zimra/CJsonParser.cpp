@@ -2,7 +2,9 @@
 #include "zimra/CJsonParser.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -74,10 +76,11 @@ P<IVariant> CJsonParser::parse(const String& text) {
     beginText(text);
     depth = 0;
     P<IVariant> result;
-    struct KeysForgotten {
-        std::vector<String>& keys;
-        ~KeysForgotten() { keys.clear(); }
-    } forget{keys};
+    // What the parse shared is the tree's alone once the parse ends.
+    struct SharedForgotten {
+        CJsonParser& parser;
+        ~SharedForgotten() { parser.forgetShared(); }
+    } forget{*this};
     try {
         // Anything before the top-level bracket is skipped: a byte-order mark, a script prefix.
         for (char16_t next = peek(); next != u'{' && next != u'['; next = peek())
@@ -130,13 +133,17 @@ P<IVariant> CJsonParser::parseObject() {
         advance(1);
         return map;
     }
+    // Members gather at this level and go into the map in one piece, sorted once.
+    std::vector<std::pair<String, P<IVariant>>>& members = levels()[static_cast<size_t>(depth)].members;
+    members.clear();
     for (;;) {
         skipIgnored();
-        const String key = readString(true);
+        String key = readString(true);
         skipIgnored();
         expect(u':');
         skipIgnored();
-        map->set(key, parseValue());
+        P<IVariant> value = parseValue();
+        members.emplace_back(std::move(key), std::move(value));
         skipIgnored();
         if (peek() == u',') {
             advance(1);
@@ -144,6 +151,7 @@ P<IVariant> CJsonParser::parseObject() {
         }
         skipIgnored();
         expect(u'}');
+        map->adoptMembers(members);
         return map;
     }
 }
@@ -158,16 +166,45 @@ P<IVariant> CJsonParser::parseArray() {
         advance(1);
         return array;
     }
+    // Elements gather at this level, so that the array is made once at its final size.
+    std::vector<P<IVariant>>& elements = levels()[static_cast<size_t>(depth)].elements;
+    elements.clear();
     for (;;) {
-        array->add(parseValue());
+        elements.push_back(parseValue());
         skipIgnored();
         if (peek() == u',') {
             advance(1);
             continue;
         }
         expect(u']');
+        array->elements.assign(std::make_move_iterator(elements.begin()), std::make_move_iterator(elements.end()));
+        elements.clear();
         return array;
     }
+}
+
+std::vector<CJsonParser::Level>& CJsonParser::levels() {
+    // Sized once, so that references to one level stay valid while deeper levels are used.
+    if (levelStore.empty())
+        levelStore.resize(static_cast<size_t>(kMaxDepth) + 1);
+    deepestLevel = std::max(deepestLevel, depth);
+    return levelStore;
+}
+
+void CJsonParser::forgetShared() noexcept {
+    keys.clear();
+    values.clear();
+    // Levels keep small buffers for the next parse; what a large document left is given back.
+    for (int32_t i = 0; i <= deepestLevel && static_cast<size_t>(i) < levelStore.size(); ++i) {
+        Level& level = levelStore[static_cast<size_t>(i)];
+        level.members.clear();
+        level.elements.clear();
+        if (level.members.capacity() > kKeptLevelCapacity)
+            std::vector<std::pair<String, P<IVariant>>>().swap(level.members);
+        if (level.elements.capacity() > kKeptLevelCapacity)
+            std::vector<P<IVariant>>().swap(level.elements);
+    }
+    deepestLevel = 0;
 }
 
 P<IVariant> CJsonParser::parseString() {
@@ -379,6 +416,8 @@ P<IVariant> CJsonParser::parseNumber() {
         const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (negative ? 1 : 0);
         if (fits && magnitude <= limit) {
             const int64_t value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+            if (value >= kSmallestSharedInteger && value <= kLargestSharedInteger)
+                return sharedInteger(value);
             return create<CVariantInt64>(value);
         }
     }
@@ -400,10 +439,10 @@ P<IVariant> CJsonParser::parseBool() {
     readCharsFully(letters, 4);
     const std::u16string_view word(letters, 4);
     if (word == u"true")
-        return create<CVariantBoolean>(true);
+        return sharedValue(kTrueSlot);
     if (word == u"fals" && peek() == u'e') {
         advance(1);
-        return create<CVariantBoolean>(false);
+        return sharedValue(kFalseSlot);
     }
     throw CJsonParserError(String("could not parse boolean value"));
 }
@@ -415,7 +454,26 @@ P<IVariant> CJsonParser::parseNull() {
     } catch (const CParseError& error) {
         throw CJsonParserError(error.getMessage());
     }
-    return create<CVariantNull>();
+    return sharedValue(kNullSlot);
+}
+
+P<IVariant> CJsonParser::sharedValue(size_t slot) {
+    if (values.empty())
+        values.resize(kFirstIntegerSlot + static_cast<size_t>(kLargestSharedInteger - kSmallestSharedInteger + 1));
+    P<IVariant>& value = values[slot];
+    if (!value) {
+        if (slot == kTrueSlot || slot == kFalseSlot)
+            value = create<CVariantBoolean>(slot == kTrueSlot);
+        else if (slot == kNullSlot)
+            value = create<CVariantNull>();
+        else
+            value = create<CVariantInt64>(static_cast<int64_t>(slot - kFirstIntegerSlot) + kSmallestSharedInteger);
+    }
+    return value;
+}
+
+P<IVariant> CJsonParser::sharedInteger(int64_t value) {
+    return sharedValue(kFirstIntegerSlot + static_cast<size_t>(value - kSmallestSharedInteger));
 }
 
 }  // namespace zimra

@@ -2,9 +2,12 @@
 #include "zimra/CParserBase.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
+#include "zimra/CMemoryBlock.h"
+#include "zimra/CMemoryIOStream.h"
 #include "zimra/CParseError.h"
 #include "zimra/CStringInStream.h"
 #include "zimra/Create.h"
@@ -32,7 +35,14 @@ CParserBase::~CParserBase() = default;
 void CParserBase::beginText(const String& text) {
     // The same units the stream serves, in native order: the stream's little-endian bytes combine to them.
     source = toUTF16Encoded(text);
-    stream = create<CPeekableInStream>(P<IInStream>(create<CStringInStream>(source)));
+    if constexpr (std::endian::native == std::endian::little) {
+        // The stream reads the text's own bytes, which it keeps alive: a parse copies no text.
+        auto* bytes = const_cast<uint8_t*>(source->getData());
+        const P<IMemoryBlock> block = create<CMemoryBlock>(source->getByteLength(), bytes, P<IBase>(source.get()));
+        stream = create<CPeekableInStream>(P<IInStream>(create<CMemoryIOStream>(block)));
+    } else {
+        stream = create<CPeekableInStream>(P<IInStream>(create<CStringInStream>(source)));
+    }
     units = reinterpret_cast<const char16_t*>(source->getData());
     length = source->getByteLength() / 2;
     cursor = 0;

@@ -65,48 +65,147 @@ CVariantMap::CVariantMap() = default;
 
 CVariantMap::CVariantMap(const CVariantMap& other) : CVariantMap() {
     // The other map is in key order already, so every key goes in at the end.
-    for (const auto& [key, value] : other.index)
-        index.emplace_hint(index.end(), key, value ? value->clone() : P<IVariant>());
+    if (other.tree) {
+        tree = std::make_unique<Tree>();
+        for (const auto& [key, value] : *other.tree)
+            tree->emplace_hint(tree->end(), key, value ? value->clone() : P<IVariant>());
+    } else {
+        flat.reserve(other.flat.size());
+        for (const auto& [key, value] : other.flat)
+            flat.emplace_back(key, value ? value->clone() : P<IVariant>());
+    }
 }
 
 CVariantMap::~CVariantMap() = default;
 
 P<CVariantMap> CVariantMap::create() { return zimra::create<CVariantMap>(); }
 
+const P<IVariant>* CVariantMap::find(const String& key) const {
+    const KeyOrder before;
+    if (tree) {
+        const auto found = tree->find(key);
+        return found != tree->end() ? &found->second : nullptr;
+    }
+    const auto found = std::lower_bound(flat.begin(), flat.end(), key,
+                                        [&](const Entry& entry, const String& k) { return before(entry.first, k); });
+    return found != flat.end() && !before(key, found->first) ? &found->second : nullptr;
+}
+
 void CVariantMap::set(const String& key, const P<IVariant>& variant) { set(key, P<IVariant>(variant)); }
 
+// A replaced value is released only after the new one is stored, which keeps alive a variant stored again
+// under its own key; the key first stored stays.
 void CVariantMap::set(const String& key, P<IVariant>&& variant) {
-    // One descent of the tree finds the key or the place for it. A replaced value is released only after
-    // the new one is stored, which keeps alive a variant stored again under its own key.
-    auto found = index.lower_bound(key);
-    if (found != index.end() && !index.key_comp()(key, found->first)) {
+    const KeyOrder before;
+    if (!tree) {
+        const auto found = std::lower_bound(
+            flat.begin(), flat.end(), key, [&](const Entry& entry, const String& k) { return before(entry.first, k); });
+        if (found != flat.end() && !before(key, found->first)) {
+            P<IVariant> old = std::exchange(found->second, std::move(variant));
+            return;
+        }
+        if (flat.size() < kMostInVector) {
+            // Room for a few keys at once: most maps get several, and each growth copies the entries.
+            if (flat.capacity() == 0) {
+                flat.reserve(4);
+                flat.emplace_back(key, std::move(variant));
+                return;
+            }
+            flat.emplace(found, key, std::move(variant));
+            return;
+        }
+        const String held = key;
+        tree = std::make_unique<Tree>();
+        for (Entry& entry : flat)
+            tree->emplace_hint(tree->end(), std::move(entry.first), std::move(entry.second));
+        flat = std::vector<Entry>();
+        insertIntoTree(held, std::move(variant));
+        return;
+    }
+    insertIntoTree(key, std::move(variant));
+}
+
+void CVariantMap::insertIntoTree(const String& key, P<IVariant>&& variant) {
+    const KeyOrder before;
+    // One descent of the tree finds the key or the place for it.
+    auto found = tree->lower_bound(key);
+    if (found != tree->end() && !before(key, found->first)) {
         P<IVariant> old = std::exchange(found->second, std::move(variant));
     } else {
-        index.emplace_hint(found, key, std::move(variant));
+        tree->emplace_hint(found, key, std::move(variant));
     }
 }
 
-P<IVariant> CVariantMap::get(const String& key) const {
-    auto found = index.find(key);
-    return found != index.end() ? found->second : P<IVariant>();
+void CVariantMap::adoptMembers(std::vector<Entry>& members) {
+    const KeyOrder before;
+    const auto byKey = [&](const Entry& a, const Entry& b) { return before(a.first, b.first); };
+    // Parsed objects are small and often nearly in order: insertion sort, stable, without a buffer.
+    if (members.size() <= kMostInVector) {
+        for (size_t i = 1; i < members.size(); ++i) {
+            size_t j = i;
+            while (j > 0 && byKey(members[i], members[j - 1]))
+                --j;
+            if (j != i)
+                std::rotate(members.begin() + static_cast<std::ptrdiff_t>(j),
+                            members.begin() + static_cast<std::ptrdiff_t>(i),
+                            members.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+    } else {
+        std::stable_sort(members.begin(), members.end(), byKey);
+    }
+    // Equal keys now stand together in the order they came.
+    size_t kept = 0;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (kept > 0 && !before(members[kept - 1].first, members[i].first))
+            members[kept - 1].second = std::move(members[i].second);
+        else if (kept != i)
+            members[kept++] = std::move(members[i]);
+        else
+            ++kept;
+    }
+    if (kept <= kMostInVector) {
+        flat.reserve(kept);
+        for (size_t i = 0; i < kept; ++i)
+            flat.push_back(std::move(members[i]));
+    } else {
+        tree = std::make_unique<Tree>();
+        for (size_t i = 0; i < kept; ++i)
+            tree->emplace_hint(tree->end(), std::move(members[i].first), std::move(members[i].second));
+    }
+    members.clear();
 }
 
-bool CVariantMap::has(const String& key) const { return index.find(key) != index.end(); }
+P<IVariant> CVariantMap::get(const String& key) const {
+    const P<IVariant>* value = find(key);
+    return value ? *value : P<IVariant>();
+}
+
+bool CVariantMap::has(const String& key) const { return find(key) != nullptr; }
 
 int32_t CVariantMap::remove(const String& key) {
-    auto found = index.find(key);
-    if (found == index.end())
-        return 0;
     // The value is released after the map no longer holds it.
-    P<IVariant> old = std::move(found->second);
-    index.erase(found);
+    P<IVariant> old;
+    if (tree) {
+        const auto found = tree->find(key);
+        if (found == tree->end())
+            return 0;
+        old = std::move(found->second);
+        tree->erase(found);
+        return 1;
+    }
+    const KeyOrder before;
+    const auto found = std::lower_bound(flat.begin(), flat.end(), key,
+                                        [&](const Entry& entry, const String& k) { return before(entry.first, k); });
+    if (found == flat.end() || before(key, found->first))
+        return 0;
+    old = std::move(found->second);
+    flat.erase(found);
     return 1;
 }
 
 P<CArray> CVariantMap::getKeys() const {
     P<CArray> keys = zimra::create<CArray>(10);
-    for (const auto& entry : index)
-        keys->add(P<IBase>(entry.first.get()));
+    forEach([&](const String& key, const IVariant*) { keys->add(P<IBase>(key.get())); });
     return keys;
 }
 
@@ -160,10 +259,10 @@ void CVariantMap::setInt64(const String& key, int64_t value) {
 
 String CVariantMap::toText() const {
     std::u16string text;
-    for (const auto& [key, value] : index) {
+    forEach([&](const String& key, const IVariant* value) {
         text += u"Key: " + valuetext::toU16(key) + u"\n";
         text += u"Value: " + (value ? valuetext::toU16(value->toText()) : std::u16string(u"null")) + u"\n";
-    }
+    });
     return valuetext::fromU16(text);
 }
 

@@ -1,6 +1,8 @@
 // Writes a variant tree as JSON text, compact or indented with tabs.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,18 +37,40 @@ public:
     static String escape(const String& text);
 
 private:
+    // The text under construction: units [0, used) of buffer, which only grows, so that printing many
+    // texts with one printer allocates once and each piece is written without a capacity check of its own.
+    struct Output {
+        std::unique_ptr<char16_t[]> buffer;
+        size_t capacity = 0;
+        size_t used = 0;
+
+        // Room for n units at the end, counted as written.
+        char16_t* room(size_t n) {
+            if (capacity - used < n)
+                grow(n);
+            char16_t* at = buffer.get() + used;
+            used += n;
+            return at;
+        }
+        void put(char16_t unit) { *room(1) = unit; }
+        void put(std::u16string_view units);
+        void grow(size_t n);
+        std::u16string_view text() const { return {buffer.get(), used}; }
+    };
+
     // Appends the variant; false when it is of no kind that JSON can show.
     bool append(const IVariant* variant);
     void appendValue(const IVariant* variant);
     // The text in quotation marks, escaped.
     void appendQuoted(const String& text);
-    static void appendEscaped(std::u16string& out, std::u16string_view text);
+    static void appendEscaped(Output& out, std::u16string_view text);
     void openLevel(char16_t bracket);
     void closeLevel(char16_t bracket);
+    void newLine();
 
     bool pretty;
     std::u16string indent;
-    std::u16string out;
+    Output out;
 };
 
 }  // namespace zimra

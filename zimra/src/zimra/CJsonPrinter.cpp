@@ -42,79 +42,98 @@ std::u16string_view unitsOf(const String& text, String& holder) {
     return {reinterpret_cast<const char16_t*>(units->getData()), static_cast<size_t>(count)};
 }
 
-template <class Integer>
-void appendInteger(std::u16string& out, Integer value) {
-    char digits[24];
-    const char* const begin = digits;
-    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(begin, end);
-}
-
-// The shortest text that reads back as the same double, marked as a floating-point number even when the
-// value is whole, so that a reader does not take it for an integer.
-void appendDouble(std::u16string& out, double value) {
-    if (!std::isfinite(value)) {
-        out += u"null";
-        return;
-    }
-    char digits[64];
-    const char* const begin = digits;
-    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(begin, end);
-    if (std::find_if(begin, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end)
-        out += u".0";
-}
-
 }  // namespace
+
+void CJsonPrinter::Output::put(std::u16string_view units) {
+    if (!units.empty())
+        std::char_traits<char16_t>::copy(room(units.size()), units.data(), units.size());
+}
+
+// Doubling, and without clearing: every unit up to used is written before it is read.
+void CJsonPrinter::Output::grow(size_t n) {
+    const size_t wanted = std::max({capacity * 2, used + n, size_t{4096}});
+    std::unique_ptr<char16_t[]> larger(new char16_t[wanted]);
+    if (used > 0)
+        std::char_traits<char16_t>::copy(larger.get(), buffer.get(), used);
+    buffer = std::move(larger);
+    capacity = wanted;
+}
 
 CJsonPrinter::CJsonPrinter(bool pretty) : pretty(pretty) {}
 
 String CJsonPrinter::print(const IVariant* variant) {
-    // A print that an exception ended must not leave its indentation to the next one.
+    // A print that an exception ended must not leave its indentation or text to the next one.
     indent.clear();
-    out.clear();
+    out.used = 0;
     append(variant);
     indent.clear();
-    String text = valuetext::fromU16(out);
-    out.clear();
+    String text = valuetext::fromU16(out.text());
+    out.used = 0;
     return text;
 }
+
+namespace {
+
+// The digits of a number as UTF-16 units.
+void widen(char16_t* to, const char* begin, const char* end) {
+    for (const char* at = begin; at != end; ++at)
+        *to++ = static_cast<char16_t>(*at);
+}
+
+}  // namespace
 
 bool CJsonPrinter::append(const IVariant* variant) {
     if (!variant)
         return false;
     const void* object = nullptr;
+    char digits[64];
+    const char* const first = digits;
+    const char* last = digits;
     switch (variantkind::kindOf(variant, object)) {
     case Kind::Map:
         printMap(*static_cast<const CVariantMap*>(object));
-        break;
+        return true;
     case Kind::Array:
         printArray(*static_cast<const CVariantArray*>(object));
-        break;
+        return true;
     case Kind::Text:
         appendQuoted(static_cast<const CVariantString*>(object)->getValue());
-        break;
+        return true;
     case Kind::Int32:
-        appendInteger(out, static_cast<const CVariantInt32*>(object)->getValue());
+        last = std::to_chars(digits, digits + sizeof digits, static_cast<const CVariantInt32*>(object)->getValue()).ptr;
         break;
     case Kind::Int64:
-        appendInteger(out, static_cast<const CVariantInt64*>(object)->getValue());
+        last = std::to_chars(digits, digits + sizeof digits, static_cast<const CVariantInt64*>(object)->getValue()).ptr;
         break;
     case Kind::UInt64:
-        appendInteger(out, static_cast<const CVariantUInt64*>(object)->getValue());
+        last = std::to_chars(digits, digits + sizeof digits, static_cast<const CVariantUInt64*>(object)->getValue()).ptr;
         break;
     case Kind::Boolean:
-        out += static_cast<const CVariantBoolean*>(object)->getValue() ? u"true" : u"false";
+        out.put(static_cast<const CVariantBoolean*>(object)->getValue() ? u"true" : u"false");
+        return true;
+    case Kind::Double: {
+        // The shortest text that reads back as the same double, marked as a floating-point number even
+        // when the value is whole, so that a reader does not take it for an integer.
+        const double value = static_cast<const CVariantDouble*>(object)->getValue();
+        if (!std::isfinite(value)) {
+            out.put(u"null");
+            return true;
+        }
+        last = std::to_chars(digits, digits + sizeof digits - 2, value).ptr;
+        if (std::find_if(first, last, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == last) {
+            digits[last - first] = '.';
+            digits[last - first + 1] = '0';
+            last += 2;
+        }
         break;
-    case Kind::Double:
-        appendDouble(out, static_cast<const CVariantDouble*>(object)->getValue());
-        break;
+    }
     case Kind::Null:
-        out += u"null";
-        break;
+        out.put(u"null");
+        return true;
     case Kind::Other:
         return false;
     }
+    widen(out.room(static_cast<size_t>(last - first)), first, last);
     return true;
 }
 
@@ -122,20 +141,25 @@ bool CJsonPrinter::append(const IVariant* variant) {
 // stands as null.
 void CJsonPrinter::appendValue(const IVariant* variant) {
     if (!append(variant))
-        out += u"null";
+        out.put(u"null");
 }
 
 void CJsonPrinter::appendQuoted(const String& text) {
     String holder;
-    out += u'"';
+    out.put(u'"');
     appendEscaped(out, unitsOf(text, holder));
-    out += u'"';
+    out.put(u'"');
+}
+
+void CJsonPrinter::newLine() {
+    out.put(u'\n');
+    out.put(indent);
 }
 
 void CJsonPrinter::openLevel(char16_t bracket) {
-    out += bracket;
+    out.put(bracket);
     if (pretty) {
-        out += u'\n';
+        out.put(u'\n');
         indent += u'\t';
     }
 }
@@ -144,10 +168,9 @@ void CJsonPrinter::closeLevel(char16_t bracket) {
     if (pretty) {
         if (!indent.empty())
             indent.pop_back();
-        out += u'\n';
-        out += indent;
+        newLine();
     }
-    out += bracket;
+    out.put(bracket);
 }
 
 void CJsonPrinter::printMap(const CVariantMap& map) {
@@ -155,15 +178,15 @@ void CJsonPrinter::printMap(const CVariantMap& map) {
     bool first = true;
     map.forEach([&](const String& key, const IVariant* value) {
         if (!first) {
-            out += u',';
+            out.put(u',');
             if (pretty)
-                out += u'\n';
+                out.put(u'\n');
         }
         first = false;
         if (pretty)
-            out += indent;
+            out.put(indent);
         appendQuoted(key);
-        out += pretty ? u": " : u":";
+        out.put(pretty ? u": " : u":");
         appendValue(value);
     });
     closeLevel(u'}');
@@ -174,19 +197,19 @@ void CJsonPrinter::printArray(const CVariantArray& array) {
     bool first = true;
     array.forEach([&](const IVariant* element) {
         if (!first) {
-            out += u',';
+            out.put(u',');
             if (pretty)
-                out += u'\n';
+                out.put(u'\n');
         }
         first = false;
         if (pretty)
-            out += indent;
+            out.put(indent);
         appendValue(element);
     });
     closeLevel(u']');
 }
 
-void CJsonPrinter::appendEscaped(std::u16string& out, std::u16string_view text) {
+void CJsonPrinter::appendEscaped(Output& out, std::u16string_view text) {
     static const char16_t hex[] = u"0123456789abcdef";
     const char16_t* run = text.data();
     const char16_t* const end = run + text.size();
@@ -195,31 +218,36 @@ void CJsonPrinter::appendEscaped(std::u16string& out, std::u16string_view text) 
         if (c >= 0x20 && c != u'"' && c != u'\\')
             continue;
         // Units that stand for themselves are copied a run at a time.
-        out.append(run, at);
+        out.put(std::u16string_view(run, static_cast<size_t>(at - run)));
         run = at + 1;
+        char16_t* to = nullptr;
         switch (c) {
-        case u'\\': out += u"\\\\"; break;
-        case u'"': out += u"\\\""; break;
-        case u'\b': out += u"\\b"; break;
-        case u'\f': out += u"\\f"; break;
-        case u'\n': out += u"\\n"; break;
-        case u'\r': out += u"\\r"; break;
-        case u'\t': out += u"\\t"; break;
+        case u'\\': to = out.room(2); to[1] = u'\\'; break;
+        case u'"': to = out.room(2); to[1] = u'"'; break;
+        case u'\b': to = out.room(2); to[1] = u'b'; break;
+        case u'\f': to = out.room(2); to[1] = u'f'; break;
+        case u'\n': to = out.room(2); to[1] = u'n'; break;
+        case u'\r': to = out.room(2); to[1] = u'r'; break;
+        case u'\t': to = out.room(2); to[1] = u't'; break;
         default:
             // JSON allows no raw control character inside a string.
-            out += u"\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            to = out.room(6);
+            to[1] = u'u';
+            to[2] = u'0';
+            to[3] = u'0';
+            to[4] = hex[c >> 4];
+            to[5] = hex[c & 15];
         }
+        to[0] = u'\\';
     }
-    out.append(run, end);
+    out.put(std::u16string_view(run, static_cast<size_t>(end - run)));
 }
 
 String CJsonPrinter::escape(const String& text) {
-    std::u16string out;
+    Output out;
     String holder;
     appendEscaped(out, unitsOf(text, holder));
-    return valuetext::fromU16(out);
+    return valuetext::fromU16(out.text());
 }
 
 }  // namespace zimra

@@ -12,6 +12,7 @@
 #include "zimra/gui/wx/CCoreModalFrameWindow.h"
 #include "zimra/gui/wx/CDIBDraw.h"
 #include "zimra/gui/wx/CFontFactory.h"
+#include "zimra/gui/wx/ControlFactories.h"
 
 namespace zimra::gui::wx {
 
@@ -135,6 +136,7 @@ template <>
 P<gui::IWindowSystem>& createSingleton<gui::IWindowSystem>(P<gui::IWindowSystem>& out) {
     auto system = create<gui::wx::CWindowSystem>();
     gui::wx::registerCoreWindowFactories(system.get());
+    gui::wx::registerControlFactories(system.get());
     out = P<gui::IWindowSystem>(system.get());
     return out;
 }

@@ -231,7 +231,9 @@ void CFFmpegVideo::openAudioDecoder() {
         zimra::CScopedLock lock(getFFmpegLock());
         result = avcodec_open2(audioCodec, codec, nullptr);
     }
-    if (result < 0) fail("CFFmpegVideo: Could not open audio codec");
+    // A damaged header can leave the decoder without a rate or channels, which no converter can take.
+    if (result < 0 || audioCodec->sample_rate <= 0 || audioCodec->ch_layout.nb_channels <= 0)
+        fail("CFFmpegVideo: Could not open audio codec");
     audioDuration = stream->duration != AV_NOPTS_VALUE ? toSeconds(stream->duration, audioStreamIndex)
                                                        : containerDuration;
     const int sourceChannels = audioCodec->ch_layout.nb_channels;
@@ -262,6 +264,10 @@ void CFFmpegVideo::queueFrame(const AVFrame* frame, double time) {
     const int channels = frame->ch_layout.nb_channels;
     const int64_t size64 = int64_t(bytes) * frame->nb_samples * channels;
     if (bytes == 0 || size64 <= 0 || size64 > (1 << 30)) return;
+    // Frames whose layout changed mid-stream (damaged files) do not fit the converter made at opening.
+    if (channels != audioCodec->ch_layout.nb_channels || frame->sample_rate != audioCodec->sample_rate ||
+        frame->format != audioCodec->sample_fmt)
+        return;
     const int32_t size = int32_t(size64);
     // The block is as large as this frame's samples, whatever a packet decodes to.
     zimra::P<zimra::IMemoryBlock> block = context->getMemoryManager()->createMemoryBlock(size);

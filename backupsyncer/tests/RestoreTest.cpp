@@ -9,6 +9,7 @@
 #include "backupsyncerlib/archive/CPKCS5_PBKDF2_SHA1_HMAC_KeyDeriver.h"
 #include "backupsyncerlib/archive/CSHA1Hash.h"
 #include "backupsyncerlib/archive/CSecureRandomDataGenerator.h"
+#include "backupsyncerlib/archive/ChunkFormat.h"
 #include "backupsyncerlib/archive/CZLibCompressor.h"
 #include "backupsyncerlib/archive/ItemProperties.h"
 #include "testsupport/Fixtures.h"
@@ -226,6 +227,44 @@ TEST(CArchiveRestorer, NeverWritesOutsideTheTargetFolder) {
     for (const auto& problem : result.problems)
         refused += problem.code == errc::InvalidData || problem.code == errc::CannotOpen;
     EXPECT_EQ(refused, 9u) << problemsOf(result);
+}
+
+std::string windowsAttributes(std::uint32_t attributes) {
+    std::string bytes(8, '\0');
+    writeU32(reinterpret_cast<std::uint8_t*>(bytes.data()), attributes);
+    writeU32(reinterpret_cast<std::uint8_t*>(bytes.data()) + 4, 0xFFFFFFFFu);  // no security descriptor
+    return bytes;
+}
+
+TEST(CArchiveRestorer, WindowsItemsGetModesFromTheirReadOnlyFlagAndTheirArchiveTimes) {
+    const fs::path root = kiln::test::makeTempDir();
+    // 2001-09-09 01:46:40 UTC, in nanoseconds since 1900.
+    const std::uint64_t at = (1000000000ull + 2208988800ull) * 1000000000ull + 500;
+    std::vector<test::MemoryItem> items;
+    items.push_back({1, "read only.txt", "kept", at, {}, {{kWindowsPropertyKey, windowsAttributes(kWinAttrReadOnly | 0x20)}}});
+    items.push_back({1, "writable.txt", "free", at, {}, {{kWindowsPropertyKey, windowsAttributes(0x20)}}});
+    items.push_back({1, "bare.txt", "none", at, {}});
+    items.push_back({2, "locked folder", "", at, {}, {{kWindowsPropertyKey, windowsAttributes(kWinAttrReadOnly | kWinAttrDirectory)}}});
+    items.push_back({2, "open folder", "", at, {}, {{kWindowsPropertyKey, windowsAttributes(kWinAttrDirectory)}}});
+    test::CMemoryItemCursor cursor(items);
+    CZLibCompressor data, index;
+    CArchivingStream writer(1, &cursor, &data, &index);
+    const auto parts = test::writeParts(writer, kUnknown, root);
+    const auto result = restoreInto(parts, root / "restored");
+    EXPECT_TRUE(result.problems.empty()) << problemsOf(result);
+    const struct {
+        const char* name;
+        mode_t mode;
+    } expected[] = {{"read only.txt", 0444}, {"writable.txt", 0644}, {"bare.txt", 0644},
+                    {"locked folder", 0555}, {"open folder", 0755}};
+    for (const auto& e : expected) {
+        struct stat info {};
+        ASSERT_EQ(::stat((root / "restored" / e.name).c_str(), &info), 0) << e.name;
+        EXPECT_EQ(info.st_mode & 07777, e.mode) << e.name;
+        EXPECT_EQ(info.st_mtim.tv_sec, 1000000000) << e.name;
+        EXPECT_EQ(info.st_mtim.tv_nsec, 500) << e.name;
+    }
+    EXPECT_EQ(kiln::test::readText(root / "restored" / "read only.txt"), "kept");
 }
 
 TEST(CArchiveRestorer, DamageCostsOnlyWhatItTouches) {

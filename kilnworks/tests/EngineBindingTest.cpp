@@ -2,10 +2,16 @@
 #include "EngineTestSupport.h"
 
 #include "testsupport/Fixtures.h"
+#include "testsupport/RunTool.h"
 #include "testsupport/TempHome.h"
 #include "vexa/TextCodec.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace enginetest;
@@ -49,6 +55,31 @@ TEST(EngineBinding, BindsTheEngineBesideTheProgram) {
     ASSERT_TRUE(xml);
     EXPECT_EQ(std::string(xml->text8()).rfind("<error id=\"-55\"", 0), 0u) << xml->text8();
     xml->Release();
+}
+
+// The engine shows the loader its 63 functions and nothing else: nm's view of the built library
+// against the version script's list.
+TEST(EngineBinding, TheEngineExportsExactlyItsSixtyThreeFunctions) {
+    KILN_REQUIRE_TOOL("nm");
+    const auto symbols = kiln::test::runTool({"nm", "-D", "--defined-only", programFolder() + "/libvexa.so"});
+    ASSERT_TRUE(symbols.ok()) << symbols.err;
+    std::set<std::string> exported;
+    std::istringstream lines(symbols.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t space = line.rfind(' ');
+        const std::string name = space == std::string::npos ? line : line.substr(space + 1);
+        if (!name.empty())
+            exported.insert(name);
+    }
+    std::set<std::string> listed;
+    std::istringstream script(kiln::test::readText(fs::path(KILN_SOURCE_DIR) / "engine/src/vexa/lib/vexa.map"));
+    for (std::string word; script >> word;)
+        if (word.rfind("VEXA_", 0) == 0 && word.back() == ';')
+            listed.insert(word.substr(0, word.size() - 1));
+    EXPECT_EQ(listed.size(), 63u);
+    EXPECT_EQ(exported, listed);
+    for (const auto& name : exported)
+        EXPECT_NE(::dlsym(engine().handle(), name.c_str()), nullptr) << name;
 }
 
 TEST(EngineBinding, BadLibrariesFailWithTheirMessages) {

@@ -235,6 +235,24 @@ TEST(EngineRoad, EachInjectedFaultArrivesAsItsMessageAndKeepsTheImage) {
     job.feedback->setAbortWrite(false);
 }
 
+TEST(EngineRoad, VerifyNamesASourceThatNoLongerMatchesTheDisc) {
+    Job job;
+    const fs::path source = makeSourceTree();
+    FilledProject filled = fillProject(job, source, nullptr);
+    Writer w = makeWriter(job, filled.project.get());
+    ASSERT_TRUE(w.writer->write());
+    // One byte of a file changed after the write, its size kept.
+    const fs::path changed = source / "photos" / "big.raw";
+    std::string bytes = fileBytes(changed);
+    bytes[bytes.size() / 2] ^= 0x5A;
+    kiln::test::writeFile(changed, bytes.data(), bytes.size());
+    job.feedback->resetLastError();
+    EXPECT_FALSE(w.writer->verify(w.recorder.get()));
+    EXPECT_EQ(job.feedback->getLastErrorCode(), -130);
+    const std::string text = vexa::text::toUtf8(job.feedback->getLastErrorText());
+    EXPECT_NE(text.find("big.raw"), std::string::npos) << text;
+}
+
 TEST(EngineRoad, ASecondSessionContinuesTheDiscAndVerifies) {
     KILN_REQUIRE_TOOL("osirrox");
     Job job;

@@ -49,8 +49,7 @@ std::string hex(const std::string& bytes) {
 }
 
 std::string utf8(const String& text) {
-    const String bytes = toUTF8Encoded(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->getByteLength()));
+    return zimra::toUtf8Text(text);
 }
 
 // A text with its encoding tag and null flag, so that a change of storage shows too.

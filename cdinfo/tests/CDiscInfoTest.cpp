@@ -9,8 +9,7 @@
 namespace {
 
 std::string utf8(const zimra::String& text) {
-    const zimra::String bytes = zimra::toUTF8(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->getByteLength()));
+    return zimra::toUtf8Text(text);
 }
 
 struct Toc {

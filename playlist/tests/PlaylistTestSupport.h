@@ -21,10 +21,7 @@
 namespace playlisttest {
 
 inline std::string utf8(const zimra::String& text) {
-    if (text->isNull())
-        return {};
-    const zimra::String bytes = zimra::toUTF8(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->getByteLength()));
+    return zimra::toUtf8Text(text);
 }
 
 inline zimra::String str(const std::string& text) {

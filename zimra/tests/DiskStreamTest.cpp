@@ -45,8 +45,7 @@ namespace {
 constexpr int32_t kReadWrite = CDiskIOStream::accessRead | CDiskIOStream::accessWrite;
 
 std::string utf8(const String& text) {
-    const String bytes = toUTF8Encoded(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->getByteLength()));
+    return zimra::toUtf8Text(text);
 }
 
 CURI uriOf(const std::string& text) {

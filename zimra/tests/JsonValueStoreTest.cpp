@@ -51,9 +51,7 @@ constexpr int32_t kWrite = IValueStore::kWrite;
 constexpr int32_t kReadWrite = kRead | kWrite;
 
 std::string utf8(const String& text) {
-    const String bytes = toUTF8Encoded(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()),
-                       static_cast<size_t>(bytes->getByteLength()));
+    return zimra::toUtf8Text(text);
 }
 
 P<IURI> fileURI(const fs::path& path) {

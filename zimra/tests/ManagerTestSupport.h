@@ -22,8 +22,7 @@
 namespace managertest {
 
 inline std::string utf8(const zimra::String& text) {
-    const zimra::String bytes = zimra::toUTF8Encoded(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->getByteLength()));
+    return zimra::toUtf8Text(text);
 }
 
 inline zimra::String text(const std::string& utf8Text) {

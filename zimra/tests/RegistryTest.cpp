@@ -33,9 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string utf8(const String& text) {
-    const String bytes = toUTF8Encoded(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()),
-                       static_cast<size_t>(bytes->getByteLength()));
+    return zimra::toUtf8Text(text);
 }
 
 std::string hex(const std::string& bytes) {

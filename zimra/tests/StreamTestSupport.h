@@ -15,8 +15,7 @@
 namespace streamtest {
 
 inline std::string utf8(const zimra::String& text) {
-    const zimra::String bytes = zimra::toUTF8Encoded(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->getByteLength()));
+    return zimra::toUtf8Text(text);
 }
 
 inline std::string bytesOf(const zimra::IMemoryBlock& block) {

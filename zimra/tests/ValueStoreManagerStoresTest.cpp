@@ -26,9 +26,7 @@ constexpr int32_t kRead = IValueStore::kRead;
 constexpr int32_t kReadWrite = IValueStore::kRead | IValueStore::kWrite;
 
 std::string utf8(const String& text) {
-    const String bytes = toUTF8Encoded(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()),
-                       static_cast<size_t>(bytes->getByteLength()));
+    return zimra::toUtf8Text(text);
 }
 
 P<IValueStore> openStore(const std::string& uri, int32_t mode) {

@@ -11,9 +11,7 @@ namespace valuetest {
 inline zimra::String str(const std::string& utf8) { return zimra::fromUTF8(std::string_view(utf8)); }
 
 inline std::string utf8(const zimra::String& text) {
-    const zimra::String bytes = zimra::toUTF8Encoded(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()),
-                       static_cast<size_t>(bytes->getByteLength()));
+    return zimra::toUtf8Text(text);
 }
 
 // As utf8, but the null string shows as "<null>", so that a test can tell it from the empty one.

@@ -50,6 +50,8 @@ String toUTF32(const String& text);
 // UTF-16 and UTF-8 outside String, each up to the text's first zero unit. Invalid input units are
 // skipped.
 std::string toUtf8StdString(std::u16string text);
+// A text's UTF-8 bytes whatever its encoding; a null text gives an empty string.
+std::string toUtf8Text(const String& text);
 std::u16string toWideStdString(std::string text);
 // new[]-allocated, zero-terminated results; outLength (when given) receives the byte count
 // without the zero. A byte length of -1 means up to the zero unit.

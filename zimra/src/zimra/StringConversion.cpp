@@ -172,6 +172,13 @@ String toUTF32(const String& text) {
     return convertTo<CUTF32String>(text, CUTF32CharEncoding::kTag, getNullUTF32String, false);
 }
 
+std::string toUtf8Text(const String& text) {
+    if (text->isNull())
+        return {};
+    const String bytes = toUTF8Encoded(text);
+    return std::string(reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->getByteLength()));
+}
+
 std::string toUtf8StdString(std::u16string text) {
     const size_t units = std::char_traits<char16_t>::length(text.c_str());
     if (units > INT32_MAX / 2)

@@ -47,8 +47,7 @@ inline uint32_t pixelAt(const zimra::gui::IRGBAImage& image, int32_t x, int32_t 
 }
 
 inline std::string utf8(const zimra::String& text) {
-    const zimra::String bytes = zimra::toUTF8Encoded(text);
-    return std::string(reinterpret_cast<const char*>(bytes->getData()), static_cast<size_t>(bytes->getByteLength()));
+    return zimra::toUtf8Text(text);
 }
 
 // All pixels of an image converted to bytes R, G, B, A.

@@ -78,8 +78,7 @@ TEST(PathHelpers, CompletesPathsAndTakesThemApart) {
 TEST(PathHelpers, VolumeRootsAreTheMountPointsFindmntReports) {
     KILN_REQUIRE_TOOL("findmnt");
     // In a chroot or some containers the root is not a mount point, and findmnt finds none for a path.
-    const kiln::test::ToolResult all = kiln::test::runTool({"findmnt", "-rn", "-o", "TARGET"});
-    if (("\n" + all.out).find("\n/\n") == std::string::npos)
+    if (!kiln::test::findmntTargets().count("/"))
         GTEST_SKIP() << "findmnt lists no mount point at / here (a chroot or container), so volume roots cannot be "
                         "checked";
     const fs::path deep = kiln::test::makeTempDir("volume") / "sub";

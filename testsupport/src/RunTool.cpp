@@ -88,6 +88,21 @@ std::string missingToolAdvice(const std::string& name) {
            " (as root: apt-get install " + package + ")";
 }
 
+std::set<std::string> findmntTargets() {
+    const ToolResult findmnt = runTool({"findmnt", "-rn", "-o", "TARGET"});
+    if (!findmnt.ok())
+        throw std::runtime_error("findmnt failed: " + findmnt.err);
+    std::set<std::string> targets;
+    std::istringstream lines(findmnt.out);
+    for (std::string line; std::getline(lines, line);) {
+        // findmnt writes a blank as "\x20".
+        for (std::size_t at; (at = line.find("\\x20")) != std::string::npos;)
+            line.replace(at, 4, " ");
+        targets.insert(line);
+    }
+    return targets;
+}
+
 namespace {
 struct Pipe {
     int fd[2] = {-1, -1};

@@ -246,16 +246,7 @@ TEST(CFileSystem, FreeSpaceAndVolumeOfASmallDiskAgreeWithDf) {
 
 TEST(CFileSystem, VolumesAreMountPointsThatFindmntKnows) {
     KILN_REQUIRE_TOOL("findmnt");
-    const kiln::test::ToolResult findmnt = kiln::test::runTool({"findmnt", "-rn", "-o", "TARGET"});
-    ASSERT_TRUE(findmnt.ok()) << findmnt.err;
-    std::set<std::string> targets;
-    std::istringstream lines(findmnt.out);
-    for (std::string line; std::getline(lines, line);) {
-        // findmnt writes a blank as "\x20".
-        for (size_t at; (at = line.find("\\x20")) != std::string::npos;)
-            line.replace(at, 4, " ");
-        targets.insert(line);
-    }
+    const std::set<std::string> targets = kiln::test::findmntTargets();
     const P<CFileSystem> fileSystem = create<CFileSystem>();
     const P<IConstArray> ids = fileSystem->getVolumes(String(""));
     for (int32_t i = 0; i < ids->getCount(); ++i) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ std::filesystem::path findTool(const std::string& name);
 // What to do about a missing program: the Debian package of tools/debian-packages.txt that
 // declares it ("pkg  # programs: a, b ..."), or that no package there declares it.
 std::string missingToolAdvice(const std::string& name);
+
+// The mount points findmnt lists (blanks decoded). In a chroot or some containers "/" is not among them.
+// Throws std::runtime_error when findmnt is missing or fails.
+std::set<std::string> findmntTargets();
 
 // The package that declares `name` in a package list of that form, or empty.
 std::string packageOfTool(const std::string& packageList, const std::string& name);

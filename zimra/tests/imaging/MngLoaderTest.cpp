@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,60 @@ P<IImage> loadFile(const std::filesystem::path& file) {
 std::vector<uint8_t> fileBytes(const std::filesystem::path& file) {
     return kiln::test::readFile(file);
 }
+
+// MNG files put together chunk by chunk, for the structures no tool writes on purpose.
+std::vector<uint8_t> big32(uint32_t value) {
+    return {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+            static_cast<uint8_t>(value)};
+}
+
+struct MngBytes {
+    std::vector<uint8_t> bytes{0x8A, 'M', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+    MngBytes& chunk(const char* type, std::vector<uint8_t> data = {}) {
+        const std::vector<uint8_t> length = big32(static_cast<uint32_t>(data.size()));
+        bytes.insert(bytes.end(), length.begin(), length.end());
+        const size_t typeAt = bytes.size();
+        bytes.insert(bytes.end(), type, type + 4);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        const std::vector<uint8_t> crc =
+            big32(static_cast<uint32_t>(crc32(0, bytes.data() + typeAt, static_cast<uInt>(4 + data.size()))));
+        bytes.insert(bytes.end(), crc.begin(), crc.end());
+        return *this;
+    }
+    MngBytes& header() { return chunk("MHDR", concat({big32(4), big32(4), big32(1000), std::vector<uint8_t>(16)})); }
+    // A 4 × 4 RGB picture of one colour.
+    MngBytes& image(uint8_t r, uint8_t g, uint8_t b) {
+        std::vector<uint8_t> raw;
+        for (int y = 0; y < 4; ++y) {
+            raw.push_back(0);
+            for (int x = 0; x < 4; ++x)
+                raw.insert(raw.end(), {r, g, b});
+        }
+        std::vector<uint8_t> packed(compressBound(static_cast<uLong>(raw.size())));
+        uLongf packedSize = static_cast<uLongf>(packed.size());
+        compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()));
+        packed.resize(packedSize);
+        return chunk("IHDR", concat({big32(4), big32(4), {8, 2, 0, 0, 0}})).chunk("IDAT", packed).chunk("IEND");
+    }
+    MngBytes& loop(uint8_t level, uint32_t count) { return chunk("LOOP", concat({{level}, big32(count)})); }
+    MngBytes& endLoop(uint8_t level) { return chunk("ENDL", {level}); }
+    MngBytes& term(uint32_t delay, uint32_t count) { return chunk("TERM", concat({{3, 0}, big32(delay), big32(count)})); }
+    // FRAM with a framing mode and, unless none is given, a new default delay between frames.
+    MngBytes& frame(uint8_t mode, int64_t delay = -1) {
+        if (delay < 0)
+            return chunk("FRAM", {mode});
+        return chunk("FRAM", concat({{mode, 0, 2, 0, 0, 0}, big32(static_cast<uint32_t>(delay))}));
+    }
+    MngBytes& end() { return chunk("MEND"); }
+
+    static std::vector<uint8_t> concat(std::initializer_list<std::vector<uint8_t>> parts) {
+        std::vector<uint8_t> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
+};
 
 }  // namespace
 
@@ -192,6 +248,81 @@ TEST(CMNGLoader, RefusesDamagedFiles) {
                  CFileFormatNotSupportedError);
     EXPECT_EQ(CMNGLoader().tryLoadFromStream(imagingtest::memoryStream({}), PFrail<IValueList>()), nullptr);
     EXPECT_EQ(CMNGLoader().tryLoadAnimationFromStream(imagingtest::memoryStream({}), PFrail<IValueList>()), nullptr);
+}
+
+// libmng runs a repeated sequence in one go until a frame with a delay is due: sequences showing nothing, or
+// images without a pause, repeated 2^31 times, would keep the loading thread busy for minutes. Each of these
+// files loads (or fails) at once.
+TEST(CMNGLoader, RepetitionsWithoutAPauseAreBounded) {
+    constexpr uint32_t kForever = 0x7FFFFFFF;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool showsRed;
+    } cases[] = {
+        {"TERM repeating nothing", MngBytes().header().term(0, kForever).end().bytes, false},
+        {"TERM with a delay repeating nothing", MngBytes().header().term(100, kForever).end().bytes, false},
+        {"an empty LOOP after an image", MngBytes().header().image(255, 0, 0).loop(0, kForever).endLoop(0).end().bytes,
+         true},
+        {"an empty LOOP inside TERM",
+         MngBytes().header().term(0, kForever).image(255, 0, 0).loop(0, kForever).endLoop(0).end().bytes, true},
+        {"nested LOOPs of frame changes only",
+         MngBytes().header().loop(0, 65535).loop(1, 65535).frame(1).endLoop(1).endLoop(0).image(255, 0, 0).end().bytes,
+         true},
+        {"a LOOP of images without delay",
+         MngBytes().header().frame(1, 0).loop(0, kForever).image(255, 0, 0).endLoop(0).end().bytes, true},
+        {"a LOOP of images within one frame",
+         MngBytes().header().frame(2).loop(0, kForever).image(255, 0, 0).endLoop(0).end().bytes, true},
+        {"TERM over images without delay",
+         MngBytes().header().term(0, kForever).frame(1, 0).image(255, 0, 0).end().bytes, true},
+        {"a hidden image repeated",
+         MngBytes().header().image(255, 0, 0).loop(0, kForever).chunk("DEFI", {0, 1, 1, 0}).image(0, 0, 255)
+             .endLoop(0).end().bytes,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        P<IAnimation> animation;
+        try {
+            animation = CMNGLoader().loadAnimationFromStream(imagingtest::memoryStream(c.bytes), PFrail<IValueList>());
+            P<IAnimationState> state = animation->createState();
+            // Endless animations stay endless: a few frames are enough.
+            for (int frame = 0; frame < 20 && state->advance(); ++frame)
+                (void)state->getDelay();
+            const std::vector<uint8_t> rgba = imagingtest::rgbaBytes(*state->getImage());
+            if (c.showsRed) {
+                EXPECT_EQ(std::vector<uint8_t>(rgba.begin(), rgba.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+            }
+        } catch (const CMNGError&) {
+            EXPECT_FALSE(c.showsRed);
+        }
+    }
+
+    // A LOOP closed from outside while an inner one is still open: libmng jumps back over the inner LOOP,
+    // which no look ahead can bound, so the file is refused.
+    const std::vector<uint8_t> crossed =
+        MngBytes().header().loop(0, kForever).loop(1, 5).endLoop(0).image(255, 0, 0).end().bytes;
+    EXPECT_THROW(CMNGLoader().loadAnimationFromStream(imagingtest::memoryStream(crossed), PFrail<IValueList>()),
+                 CFileCorruptedError);
+}
+
+// Animations with pauses keep every frame, delay and repetition.
+TEST(CMNGLoader, PlaysImageMagickAnimationsWithTheirDelaysAndRepeats) {
+    const std::filesystem::path dir = kiln::test::makeTempDir("mngplay");
+    // Two rounds of red for 50 ms and blue for 200 ms (different delays make ImageMagick write FRAM chunks).
+    imagingtest::convert({"-loop", "2", "-size", "3x3", "-delay", "5", "xc:red", "-delay", "20", "xc:blue",
+                          (dir / "twice.mng").string()});
+    P<IAnimation> animation =
+        CMNGLoader().loadAnimationFromURI(*imagingtest::fileURI(dir / "twice.mng"), PFrail<IValueList>());
+    P<IAnimationState> state = animation->createState();
+    std::vector<std::pair<uint8_t, int64_t>> shown{{imagingtest::rgbaBytes(*state->getImage())[0], state->getDelay()}};
+    while (shown.size() < 20 && state->advance())
+        shown.emplace_back(imagingtest::rgbaBytes(*state->getImage())[0], state->getDelay());
+    ASSERT_GE(shown.size(), 4u);
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(shown[k], (std::pair<uint8_t, int64_t>{k % 2 == 0 ? 255 : 0, k % 2 == 0 ? 50 : 200})) << k;
+    EXPECT_EQ(shown[3].first, 0);
+    EXPECT_LE(shown.size(), 5u);
 }
 
 TEST(CPNGSaver, WritesFilesPngcheckAndImageMagickAccept) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MngRepetitionBound.h"
 #include "MngSupport.h"
 #include "zimra/CFileCorruptedError.h"
 #include "zimra/CMemoryBlock.h"
@@ -283,6 +284,13 @@ bool CMNGAnimation::load(const P<IInStream>& stream) {
         data->append(chunk, n);
     }
     source = nullptr;
+    if (!boundMngRepetitions(data->getData(), static_cast<size_t>(data->getSize()))) {
+        data = nullptr;
+        width = height = 0;
+        if (uri)
+            throw CFileCorruptedError(uri.get());
+        throw CFileCorruptedError();
+    }
     return true;
 }
 

@@ -77,7 +77,7 @@ struct MngBytes {
     }
     MngBytes& header() { return chunk("MHDR", concat({big32(4), big32(4), big32(1000), std::vector<uint8_t>(16)})); }
     // A 4 × 4 RGB picture of one colour.
-    MngBytes& image(uint8_t r, uint8_t g, uint8_t b) {
+    MngBytes& image(uint8_t r, uint8_t g, uint8_t b, bool complete = true) {
         std::vector<uint8_t> raw;
         for (int y = 0; y < 4; ++y) {
             raw.push_back(0);
@@ -88,7 +88,8 @@ struct MngBytes {
         uLongf packedSize = static_cast<uLongf>(packed.size());
         compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()));
         packed.resize(packedSize);
-        return chunk("IHDR", concat({big32(4), big32(4), {8, 2, 0, 0, 0}})).chunk("IDAT", packed).chunk("IEND");
+        chunk("IHDR", concat({big32(4), big32(4), {8, 2, 0, 0, 0}})).chunk("IDAT", packed);
+        return complete ? chunk("IEND") : *this;
     }
     MngBytes& loop(uint8_t level, uint32_t count) { return chunk("LOOP", concat({{level}, big32(count)})); }
     MngBytes& endLoop(uint8_t level) { return chunk("ENDL", {level}); }
@@ -275,6 +276,11 @@ TEST(CMNGLoader, RepetitionsWithoutAPauseAreBounded) {
          MngBytes().header().frame(2).loop(0, kForever).image(255, 0, 0).endLoop(0).end().bytes, true},
         {"TERM over images without delay",
          MngBytes().header().term(0, kForever).frame(1, 0).image(255, 0, 0).end().bytes, true},
+        {"TERM over an image without its end",
+         MngBytes().header().term(1, kForever).image(255, 0, 0, false).end().bytes, false},
+        {"a LOOP showing object 0",
+         MngBytes().header().image(255, 0, 0).loop(0, kForever).chunk("SHOW", {0, 0, 0, 0, 0}).endLoop(0).end().bytes,
+         true},
         {"a hidden image repeated",
          MngBytes().header().image(255, 0, 0).loop(0, kForever).chunk("DEFI", {0, 1, 1, 0}).image(0, 0, 255)
              .endLoop(0).end().bytes,

@@ -55,7 +55,8 @@ struct MngSequence {
     uint8_t level = 0;
     uint32_t count = 1;
     uint32_t termDelay = 0;
-    uint64_t shown = 0;  // chunks directly inside that surely put an image on the canvas
+    uint64_t shown = 0;     // images directly inside that are complete, so surely put on the canvas
+    uint64_t mayShow = 0;   // chunks directly inside that may draw something, or may not
     uint64_t chunks = 0;
     bool hasFrame = false;
     std::vector<size_t> inner;
@@ -71,6 +72,7 @@ struct MngFileTraits {
 
 struct MngSequenceRun {
     bool shows = false;
+    bool mayShow = false;
     bool hasFrame = false;
     bool pauses = false;
     uint64_t passWork = 0;  // one pass through the body, up to its first pause
@@ -100,6 +102,8 @@ private:
     std::vector<MngChunk> chunks;
     std::vector<MngSequence> sequences;
     MngFileTraits traits;
+    bool imageOpen = false;
+    bool imageHasData = false;
 
     void listChunks() {
         size_t at = sizeof(kMngSignature);
@@ -152,13 +156,26 @@ private:
             traits.zeroDelay = true;
     }
 
-    bool showsImage(const MngChunk& chunk) const {
-        if (chunk.type == chunkType("IHDR") || chunk.type == chunkType("JHDR") || chunk.type == chunkType("DHDR"))
-            return !traits.hiddenObjects;
-        // SHOW's mode 0 (the default) makes the objects visible and shows them.
-        if (chunk.type == chunkType("SHOW"))
-            return chunk.length < 5 || chunk.data(bytes)[4] == 0;
-        return false;
+    // An image counts as shown once its IEND follows its header and some data: one cut short or without data
+    // never becomes a frame. Images of hidden objects, and what SHOW, PAST, MAGN or delta images draw, depend
+    // on objects this look does not follow, so they only may show something.
+    void noteImageChunk(const MngChunk& chunk, MngSequence& current) {
+        const uint32_t type = chunk.type;
+        if (type == chunkType("IHDR") || type == chunkType("JHDR")) {
+            imageOpen = true;
+            imageHasData = false;
+        } else if (type == chunkType("IDAT") || type == chunkType("JDAT") || type == chunkType("JDAA")) {
+            imageHasData = imageHasData || imageOpen;
+        } else if (type == chunkType("IEND")) {
+            if (imageOpen && imageHasData && !traits.hiddenObjects)
+                ++current.shown;
+            else
+                ++current.mayShow;
+            imageOpen = imageHasData = false;
+        } else if (type == chunkType("SHOW") || type == chunkType("PAST") || type == chunkType("MAGN") ||
+                   type == chunkType("DHDR") || type == chunkType("BASI") || type == chunkType("CLON")) {
+            ++current.mayShow;
+        }
     }
 
     bool buildSequences() {
@@ -169,8 +186,7 @@ private:
             const uint8_t* data = chunk.data(bytes);
             MngSequence& current = sequences[open.back()];
             ++current.chunks;
-            if (showsImage(chunk))
-                ++current.shown;
+            noteImageChunk(chunk, current);
             if (chunk.type == chunkType("FRAM"))
                 current.hasFrame = true;
             if (chunk.type == chunkType("LOOP") && chunk.length >= 5) {
@@ -211,9 +227,11 @@ private:
 
     MngSequenceRun bound(size_t index, const std::vector<MngSequenceRun>& runs) {
         MngSequenceRun run;
-        uint64_t work = saturatedSum(saturatedProduct(sequences[index].shown, traits.area),
-                                     saturatedProduct(sequences[index].chunks, kChunkWork));
+        uint64_t work =
+            saturatedSum(saturatedProduct(saturatedSum(sequences[index].shown, sequences[index].mayShow), traits.area),
+                         saturatedProduct(sequences[index].chunks, kChunkWork));
         run.shows = sequences[index].shown > 0;
+        run.mayShow = sequences[index].mayShow > 0;
         run.hasFrame = sequences[index].hasFrame;
         for (size_t inner : sequences[index].inner) {
             const MngSequenceRun& innerRun = runs[inner];
@@ -221,6 +239,7 @@ private:
             const bool played = sequences[inner].isTerm || sequences[inner].count > 0;
             if (played) {
                 run.shows = run.shows || innerRun.shows;
+                run.mayShow = run.mayShow || innerRun.mayShow;
                 run.hasFrame = run.hasFrame || innerRun.hasFrame;
             }
             work = saturatedSum(work, innerRun.runWork);
@@ -237,7 +256,7 @@ private:
         if (run.pauses)
             return run;
         uint32_t allowed = 1;
-        if (run.shows)
+        if (run.shows || run.mayShow)
             allowed = static_cast<uint32_t>(
                 std::clamp<uint64_t>(kMaxUnpausedRepeatWork / std::max<uint64_t>(work, 1), 1, UINT32_MAX));
         if (sequence.count > allowed)

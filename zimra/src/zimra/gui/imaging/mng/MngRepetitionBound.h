@@ -3,8 +3,9 @@
 // libmng only hands control back when a frame with a delay is due. A LOOP or TERM that repeats a sequence showing
 // no image (or images without any delay between them) is run through in one go, and with counts up to 2^31 that
 // takes minutes. Such counts are lowered in place (the chunk's CRC renewed): a sequence showing nothing runs once,
-// one showing images without a pause runs as often as a fixed amount of pixel work allows. Sequences that show
-// an image with a delay keep their counts, so endless animations stay endless.
+// one showing images without a pause (or drawing what this look cannot be sure of) runs as often as a fixed
+// amount of pixel work allows. Sequences that surely show an image with a delay keep their counts, so endless
+// animations stay endless.
 #pragma once
 
 #include <cstddef>

@@ -11,6 +11,7 @@
 #include "klndsk/CRecentProjectManager.h"
 #include "klndsk/CUsedFeatureLogger.h"
 #include "klndsk/TextConversion.h"
+#include "klndsk/WrittenStatistics.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/RunTool.h"
 #include "testsupport/TempHome.h"
@@ -92,6 +93,33 @@ zimra::P<zimra::IValueStore> section(const char* name) {
         zimra::String("registry"), zimra::String("HKEY_CURRENT_USER/Software/Corvane/Corvane Kiln Works 27/") + zimra::String(name),
         zimra::String(nullptr), zimra::String(nullptr), zimra::String(nullptr), zimra::String(nullptr), zimra::String(nullptr));
     return zimra::get<zimra::IValueStoreManager>()->createValueStore(*uri, 3);
+}
+
+TEST(WrittenStatistics, CountersReadAsZeroUntilWrittenAndShowInWholeUnits) {
+    test::FakeApp app;
+    EXPECT_EQ(u8(WrittenBytesText(ReadWrittenStatistics().bytes)), "0 Bytes");
+    EXPECT_EQ(u8(WrittenTracksText(ReadWrittenStatistics().tracks)), "0");
+    section("Statistics")->setInt64(zimra::String("WrittenBytes"), 5000000000);
+    section("Statistics")->setInt64(zimra::String("WrittenTracks"), 42);
+    EXPECT_EQ(ReadWrittenStatistics().bytes, 5000000000u);
+    EXPECT_EQ(ReadWrittenStatistics().tracks, 42u);
+
+    // Each boundary belongs to the smaller unit; the number is rounded down.
+    const struct {
+        uint64_t bytes;
+        const char* text;
+    } sizes[] = {{0, "0 Bytes"},          {1024, "1024 Bytes"},         {1025, "1 KB"},
+                 {1048576, "1024 KB"},    {1048577, "1 MB"},            {1073741824, "1024 MB"},
+                 {1073741825, "1 GB"},    {5000000000, "4 GB"},         {4294967296, "4 GB"},
+                 {UINT64_MAX, "17179869183 GB"}};
+    for (const auto& row : sizes)
+        EXPECT_EQ(u8(WrittenBytesText(row.bytes)), row.text) << row.bytes;
+    const struct {
+        uint64_t tracks;
+        const char* text;
+    } tracks[] = {{12, "12"}, {(uint64_t{1} << 32) + 5, "5"}, {0xFFFFFFFF, "-1"}};
+    for (const auto& row : tracks)
+        EXPECT_EQ(u8(WrittenTracksText(row.tracks)), row.text) << row.tracks;
 }
 
 TEST(CUsedFeatureLogger, CountsAndStartsInTheRegistry) {

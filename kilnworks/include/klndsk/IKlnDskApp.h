@@ -7,6 +7,8 @@
 #include "zimra/IMemoryManager.h"
 #include "zimra/P.h"
 
+class wxWindow;
+
 namespace klndsk {
 
 class CXMLReport;
@@ -70,6 +72,8 @@ public:
 
     // A message box; style 16 error, 64 information.
     virtual void showMessage(const std::u16string& text, int32_t style) = 0;
+    // Applies the current skin to a wx window and its children before it is shown.
+    virtual void skinWxWindow(wxWindow*) {}
 };
 
 // The registered application object, or null.

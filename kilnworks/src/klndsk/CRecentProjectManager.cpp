@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "RegistrySection.h"
 #include "klndsk/CXMLReport.h"
 #include "klndsk/IKlnDskApp.h"
 #include "klndsk/TextConversion.h"
@@ -29,17 +30,6 @@ constexpr size_t kKeep = 19;
 constexpr size_t kShown = 10;
 
 zimra::P<zimra::IMutex> lock() { return zimra::get<zimra::IMutexFactory>()->createGlobalMutex("kilnworks27-recentProjects"); }
-
-zimra::P<zimra::IValueStore> open(const std::u16string& key) {
-    std::string path = "HKEY_CURRENT_USER/" + WideToUtf8(key) + "/Recent Projects";
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    const zimra::P<zimra::IURI> uri = zimra::create<zimra::CURI>(
-        zimra::String("registry"), zimra::fromUTF8(std::string_view(path)), zimra::String(nullptr),
-        zimra::String(nullptr), zimra::String(nullptr), zimra::String(nullptr), zimra::String(nullptr));
-    return zimra::get<zimra::IValueStoreManager>()->createValueStore(*uri, zimra::IValueStore::kRead | zimra::IValueStore::kWrite);
-}
 
 void log(const std::u16string& line) {
     if (IKlnDskApp* app = getApp())
@@ -70,14 +60,9 @@ std::vector<std::pair<std::u16string, uint64_t>> read(zimra::IValueStore& store)
     return list;
 }
 
-std::u16string registeredCommonKey() {
-    IKlnDskApp* app = getApp();
-    return app ? app->getCommonRegistryKey() : std::u16string(u"Software\\Corvane\\common\\Corvane Kiln Works");
-}
-
 }  // namespace recent_projects
 
-CRecentProjectManager::CRecentProjectManager() : key(recent_projects::registeredCommonKey()) {}
+CRecentProjectManager::CRecentProjectManager() : key(CommonRegistryKey()) {}
 
 CRecentProjectManager::CRecentProjectManager(const std::u16string& commonKey) : key(commonKey) {}
 
@@ -99,7 +84,7 @@ bool CRecentProjectManager::UpdateProject(const std::u16string& path) {
     try {
         zimra::P<zimra::IMutex> guardMutex = recent_projects::lock();
         zimra::CScopedLock guard(guardMutex);
-        zimra::P<zimra::IValueStore> store = recent_projects::open(key);
+        zimra::P<zimra::IValueStore> store = OpenRegistrySection(key, "Recent Projects");
         if (!store)
             return false;
         recent_projects::log(u"CRecentProjectManager::UpdateProject -> " + path);
@@ -122,7 +107,7 @@ std::vector<std::pair<std::u16string, uint64_t>> CRecentProjectManager::GetProje
     try {
         zimra::P<zimra::IMutex> guardMutex = recent_projects::lock();
         zimra::CScopedLock guard(guardMutex);
-        zimra::P<zimra::IValueStore> store = recent_projects::open(key);
+        zimra::P<zimra::IValueStore> store = OpenRegistrySection(key, "Recent Projects");
         return store ? recent_projects::read(*store) : std::vector<std::pair<std::u16string, uint64_t>>{};
     } catch (const zimra::CException&) {
         return {};
@@ -145,7 +130,7 @@ bool CRecentProjectManager::RemoveProject(const std::u16string& path) {
     try {
         zimra::P<zimra::IMutex> guardMutex = recent_projects::lock();
         zimra::CScopedLock guard(guardMutex);
-        zimra::P<zimra::IValueStore> store = recent_projects::open(key);
+        zimra::P<zimra::IValueStore> store = OpenRegistrySection(key, "Recent Projects");
         recent_projects::log(u"CRecentProjectManager::RemoveProject -> " + path);
         store->removeValue(StringFromCString(path));
         return true;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "RegistrySection.h"
 #include "klndsk/IKlnDskApp.h"
 #include "klndsk/TextConversion.h"
 #include "zimra/CDateTime.h"
@@ -24,17 +25,6 @@ namespace KltDsk {
 namespace used_features {
 
 using klndsk::WideToUtf8;
-
-zimra::P<zimra::IValueStore> section(const std::u16string& registryKey, const char* name) {
-    std::string path = "HKEY_CURRENT_USER/" + WideToUtf8(registryKey) + "/" + name;
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    const zimra::P<zimra::IURI> uri = zimra::create<zimra::CURI>(
-        zimra::String("registry"), zimra::fromUTF8(std::string_view(path)), zimra::String(nullptr),
-        zimra::String(nullptr), zimra::String(nullptr), zimra::String(nullptr), zimra::String(nullptr));
-    return zimra::get<zimra::IValueStoreManager>()->createValueStore(*uri, zimra::IValueStore::kRead | zimra::IValueStore::kWrite);
-}
 
 zimra::String text(const std::string& utf8) { return zimra::fromUTF8(std::string_view(utf8)); }
 
@@ -70,14 +60,9 @@ zimra::String printed(TiXmlElement* root) {
     return text(printer.Str());
 }
 
-std::u16string registeredKey() {
-    klndsk::IKlnDskApp* app = klndsk::getApp();
-    return app ? app->getRegistryKey() : std::u16string(u"Software\\Corvane\\Corvane Kiln Works 27");
-}
-
 }  // namespace used_features
 
-CUsedFeatureLogger::CUsedFeatureLogger() : registryKey(used_features::registeredKey()) {}
+CUsedFeatureLogger::CUsedFeatureLogger() : registryKey(klndsk::ApplicationRegistryKey()) {}
 
 CUsedFeatureLogger::CUsedFeatureLogger(const std::u16string& registryKey) : registryKey(registryKey) {}
 
@@ -89,13 +74,13 @@ void CUsedFeatureLogger::logFeature(int32_t feature) { log(feature, 0, 0); }
 
 void CUsedFeatureLogger::log(int32_t feature, int32_t subFeature, int32_t extra) {
     try {
-        zimra::P<zimra::IValueStore> logs = used_features::section(registryKey, "Logs");
+        zimra::P<zimra::IValueStore> logs = klndsk::OpenRegistrySection(registryKey, "Logs");
         const zimra::String counter = zimra::String::fromInt(feature);
         // The counter stops at the largest value instead of turning negative.
         const int32_t count = logs->getInt(counter, 0);
         logs->setInt(counter, count == INT32_MAX ? count : count + 1);
 
-        zimra::P<zimra::IValueStore> starts = used_features::section(registryKey, "Starts");
+        zimra::P<zimra::IValueStore> starts = klndsk::OpenRegistrySection(registryKey, "Starts");
         const int64_t seconds = zimra::get<zimra::ITimeManager>()->nowMillis() / 1000;
         char code[48];
         std::snprintf(code, sizeof code, "%02d-%02d-%08X", feature, subFeature, static_cast<uint32_t>(extra));
@@ -112,7 +97,7 @@ zimra::String CUsedFeatureLogger::countsXml() {
     auto* root = new TiXmlElement("system-info");
     zimra::P<zimra::IValueStore> logs;
     try {
-        logs = used_features::section(registryKey, "Logs");
+        logs = klndsk::OpenRegistrySection(registryKey, "Logs");
     } catch (const zimra::CException&) {
         logs = nullptr;
     }
@@ -135,7 +120,7 @@ zimra::String CUsedFeatureLogger::countsXml() {
 zimra::String CUsedFeatureLogger::startsXml() {
     auto* root = new TiXmlElement("system-info");
     try {
-        zimra::P<zimra::IValueStore> store = used_features::section(registryKey, "Starts");
+        zimra::P<zimra::IValueStore> store = klndsk::OpenRegistrySection(registryKey, "Starts");
         const std::vector<used_features::Start> all = used_features::starts(*store);
         for (size_t i = 0; i < all.size() && i < kKeptStarts; ++i) {
             const zimra::String when = zimra::CDateTime::fromUtcMilliseconds(all[i].seconds * 1000)

@@ -1,5 +1,6 @@
 // wx streams over framework streams: PNG images saved and loaded through them, checked by pngcheck and
-// identify; the framework stream's end, short reads and failures as wx sees them.
+// identify; the framework stream's end, short reads and failures as wx sees them, and as framework streams over
+// those wx streams pass them on.
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
@@ -12,11 +13,15 @@
 #include "testsupport/RunTool.h"
 #include "testsupport/TempHome.h"
 #include "zimra/CGlobalObjFactory.h"
+#include "zimra/CEndOfStreamError.h"
+#include "zimra/CException.h"
 #include "zimra/CObject.h"
 #include "zimra/CStreamError.h"
+#include "zimra/Create.h"
 #include "zimra/IPathes.h"
 #include "zimra/IStreamManager.h"
 #include "zimra/StringConversion.h"
+#include "zimra/gui/wx/JngStreamConverters.h"
 #include "zimra/gui/wx/WxStreamMappers.h"
 
 namespace {
@@ -154,6 +159,40 @@ TEST_F(WxStreamMappers, TheEndAndTheFailuresOfTheFrameworkStreamReachWx) {
         EXPECT_EQ(mapper.GetLastError(), wxSTREAM_WRITE_ERROR);
         EXPECT_EQ(mapper.Write("x", 1).LastWrite(), 0u);
     }
+}
+
+// Framework streams over the wx streams over framework streams: every byte passes both ways, an exact read
+// past the end fails instead of passing off a short read, and a failed write is an error.
+TEST_F(WxStreamMappers, FrameworkStreamsOverWxStreamsCheckExactReadsAndWrites) {
+    MapperTestInStream source("0123456789abcdef", 3);
+    wxutil::CwxInStreamMapper wxIn(source);
+    auto in = zimra::create<wxjng::CStreamConverter>(wxIn);
+    EXPECT_EQ(zimra::toUtf8Text(in->getURI()->toString()), "file:///c:/dummy/dummy.jng");
+    char buffer[16] = {};
+    in->readFully(buffer, 5);
+    EXPECT_EQ(std::string(buffer, 5), "01234");
+    EXPECT_EQ(in->skip(3), 3);
+    EXPECT_EQ(in->read(buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), "89ab");
+    EXPECT_THROW(in->readFully(buffer, 8), zimra::CEndOfStreamError);  // four bytes are left, not eight
+    EXPECT_TRUE(in->isEndOfStream());
+    EXPECT_EQ(in->read(buffer, 4), 0);
+
+    const std::filesystem::path file = dir / "bytes.bin";
+    {
+        zimra::P<zimra::IOutStream> target = streams->createOutStream(*mapperTestUri(file), 0, 2, false);
+        wxutil::CwxOutStreamMapper wxOut(*target);
+        auto out = zimra::create<wxjng::COutStreamConverter>(wxOut);
+        out->writeFully("framework", 9);
+        EXPECT_EQ(out->write(" and wx", 7), 7);
+        target->close();
+    }
+    EXPECT_EQ(kiln::test::readText(file), "framework and wx");
+    zimra::P<zimra::IOutStream> full = streams->createOutStream(*mapperTestUri("/dev/full"), 0, 3, false);
+    wxutil::CwxOutStreamMapper wxFull(*full);
+    auto out = zimra::create<wxjng::COutStreamConverter>(wxFull);
+    EXPECT_THROW(out->writeFully("lost", 4), zimra::CException);
+    EXPECT_TRUE(out->isClosed());
 }
 
 }  // namespace

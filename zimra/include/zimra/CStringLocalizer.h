@@ -1,6 +1,9 @@
 // The string localizer: key to text, with a fallback localizer asked for keys it does not hold.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "zimra/CObject.h"
 #include "zimra/CValueList.h"
 #include "zimra/IMutex.h"
@@ -23,6 +26,8 @@ public:
     void setFallback(IStringLocalizer* fallback) override;
     void setText(const String& key, const String& text) override;
     String getText(const String& key, const String& defaultText) override;
+    // The keys this localizer holds (not its fallback) that begin with the prefix, with their texts.
+    std::vector<std::pair<String, String>> getTextsWithPrefix(const String& prefix);
 
 private:
     CValueList texts;

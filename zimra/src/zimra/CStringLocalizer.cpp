@@ -1,7 +1,10 @@
 // The string localizer: key to text, with a fallback localizer asked for keys it does not hold.
 #include "zimra/CStringLocalizer.h"
 
+#include "zimra/Cast.h"
 #include "zimra/CInvalidArgError.h"
+#include "zimra/IConstEnum.h"
+#include "zimra/StringConversion.h"
 #include "zimra/CScopedLock.h"
 #include "zimra/IMutexFactory.h"
 
@@ -41,6 +44,19 @@ String CStringLocalizer::getText(const String& key, const String& defaultText) {
     if (fallback)
         return fallback->getText(key, defaultText);
     return defaultText;
+}
+
+std::vector<std::pair<String, String>> CStringLocalizer::getTextsWithPrefix(const String& prefix) {
+    CScopedLock lock(mutex);
+    std::vector<std::pair<String, String>> found;
+    const std::string start = toUtf8Text(prefix);
+    P<IConstEnum> names = texts.getNameEnum();
+    while (names->hasMoreElements()) {
+        const String name(cast<IString>(names->nextConst().get()));
+        if (toUtf8Text(name).compare(0, start.size(), start) == 0)
+            found.emplace_back(name, texts.getString(name, String()));
+    }
+    return found;
 }
 
 }  // namespace zimra

@@ -39,6 +39,10 @@ public:
     void fitToContent(int32_t kind, const LayoutInfo* hint) override;
     void centerOn(IWindow* reference) override;
     void centerOnOwner() override { centerOn(owner.get()); }
+    void setMenu(const P<IWindowMenu>& value) override;
+    P<IWindowMenu> getMenu() override { return menu; }
+    void setShapeMask(const P<IWindowShapeMask>& mask) override;
+    P<IWindowShapeMask> getShapeMask() override { return shapeMask; }
 
     void realize() override;
     void setPosition(const CPoint& position) override;
@@ -75,6 +79,8 @@ private:
     bool resizable = true;
     bool alwaysOnTop = false;
     double opacity = 1.0;
+    P<IWindowMenu> menu;
+    P<IWindowShapeMask> shapeMask;
 };
 
 }  // namespace zimra::gui

@@ -7,6 +7,8 @@
 #include "zimra/IValueList.h"
 #include "zimra/gui/ICoreWindow.h"
 #include "zimra/gui/IFrameWindowListener.h"
+#include "zimra/gui/IMenu.h"
+#include "zimra/gui/IWindowShapeMask.h"
 
 namespace zimra::gui {
 
@@ -26,6 +28,9 @@ public:
     virtual bool removeFrameWindowListener(IFrameWindowListener* listener) = 0;
     // Centres the window in the work area of the primary screen.
     virtual void centerOnScreen() = 0;
+    // The menu's commands reach its items through this window.
+    virtual void setMenu(const P<IWindowMenu>& menu) = 0;
+    virtual void setShapeMask(const P<IWindowShapeMask>& mask) = 0;
 };
 
 class ICoreFrameWindowFactory : public virtual IBase {

@@ -8,7 +8,9 @@
 #include "zimra/IAction.h"
 #include "zimra/PFrail.h"
 #include "zimra/gui/IFrameWindowListener.h"
+#include "zimra/gui/IMenu.h"
 #include "zimra/gui/IWindow.h"
+#include "zimra/gui/IWindowShapeMask.h"
 
 namespace zimra::gui {
 
@@ -45,6 +47,12 @@ public:
     // Null: the work area of the primary screen.
     virtual void centerOn(IWindow* reference) = 0;
     virtual void centerOnOwner() = 0;
+    // The menu bar; the menu is told this frame is its window. Null removes it.
+    virtual void setMenu(const P<IWindowMenu>& menu) = 0;
+    virtual P<IWindowMenu> getMenu() = 0;
+    // Cuts the frame to the mask's outline; null (or a full mask) leaves it rectangular.
+    virtual void setShapeMask(const P<IWindowShapeMask>& mask) = 0;
+    virtual P<IWindowShapeMask> getShapeMask() = 0;
 };
 
 }  // namespace zimra::gui

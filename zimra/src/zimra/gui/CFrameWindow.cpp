@@ -21,6 +21,10 @@ CFrameWindow::~CFrameWindow() {
     dispose();
     owner = nullptr;
     coreFrame = nullptr;
+    if (menu)
+        menu->setWindow(nullptr);
+    menu = nullptr;
+    shapeMask = nullptr;
     frameListeners.clear();
     destroyAction = nullptr;
 }
@@ -93,6 +97,24 @@ void CFrameWindow::setOpacity(double value) {
     if (coreFrame)
         coreFrame->setOpacity(value);
     opacity = value;
+}
+
+void CFrameWindow::setMenu(const P<IWindowMenu>& value) {
+    if (value == menu)
+        return;
+    if (menu)
+        menu->setWindow(nullptr);
+    menu = value;
+    if (menu)
+        menu->setWindow(this);
+    if (coreFrame)
+        coreFrame->setMenu(menu);
+}
+
+void CFrameWindow::setShapeMask(const P<IWindowShapeMask>& mask) {
+    shapeMask = mask;
+    if (coreFrame)
+        coreFrame->setShapeMask(mask);
 }
 
 void CFrameWindow::setAlwaysOnTop(bool value) {

@@ -6,6 +6,8 @@
 #include "zimra/gui/IFrameWindow.h"
 #include "zimra/gui/wx/CCoreWindow.h"
 
+class wxCommandEvent;
+
 namespace zimra::gui::wx {
 
 class CCoreFrameWindow : public CCoreWindow, public virtual ICoreFrameWindow {
@@ -29,6 +31,9 @@ public:
     bool removeFrameWindowListener(IFrameWindowListener* listener) override;
     void centerOnScreen() override;
     void setVisible(bool visible) override;
+    // Only a wx frame shows a menu bar.
+    void setMenu(const P<IWindowMenu>& menu) override;
+    void setShapeMask(const P<IWindowShapeMask>& mask) override;
 
 protected:
     IFrameWindow* getFrame() const { return frame; }
@@ -40,13 +45,22 @@ protected:
     TListenerList<IFrameWindowListener>& getFrameListeners() { return frameListeners; }
 
 private:
+    class MenuHook;
     void setStyleBit(long bit, bool on);
+    // Cuts the window to the mask again, when forced or when the mask changed for the present size.
+    void updateRegion(bool force);
+    void detachMenuBar();
+    void handleMenuCommand(wxCommandEvent& event);
 
     IFrameWindow* frame;
     TListenerList<IFrameWindowListener> frameListeners;
     P<IAction> destroyAction;
     CRect restoredRect;
     bool maximizeWhenShown = false;
+    P<IWindowMenu> menu;
+    P<IWindowShapeMask> shapeMask;
+    bool shaped = false;
+    std::unique_ptr<MenuHook> menuHook;
 };
 
 class CCoreFrameWindowFactory : public CObject, public virtual ICoreFrameWindowFactory {

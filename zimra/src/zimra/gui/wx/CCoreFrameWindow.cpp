@@ -5,7 +5,10 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 
+#include "zimra/Cast.h"
 #include "zimra/Create.h"
+#include "zimra/gui/wx/CCoreMenu.h"
+#include "zimra/gui/wx/CRegionCreator.h"
 
 namespace zimra::gui::wx {
 namespace {
@@ -15,6 +18,25 @@ wxTopLevelWindow* topLevelOf(wxWindow* window) {
 }
 
 }  // namespace
+
+// Menu commands that reach the frame go to its menu bar's items.
+class CCoreFrameWindow::MenuHook : public wxEvtHandler {
+public:
+    MenuHook(CCoreFrameWindow& core, wxWindow* window) : core(core), window(window) {
+        window->Bind(wxEVT_MENU, &MenuHook::onMenu, this);
+    }
+    ~MenuHook() override {
+        if (core.getNativeWindow() == window)
+            window->Unbind(wxEVT_MENU, &MenuHook::onMenu, this);
+    }
+    MenuHook(const MenuHook&) = delete;
+    MenuHook& operator=(const MenuHook&) = delete;
+
+private:
+    void onMenu(wxCommandEvent& event) { core.handleMenuCommand(event); }
+    CCoreFrameWindow& core;
+    wxWindow* window;
+};
 
 wxWindow* CCoreFrameWindow::createFrameHandle(IFrameWindow* frame) {
     wxWindow* parent = nullptr;
@@ -49,11 +71,78 @@ CCoreFrameWindow::CCoreFrameWindow(IFrameWindow* frame, wxWindow* handle, bool o
             setAlwaysOnTop(true);
         if (frame->getOpacity() != 1.0)
             setOpacity(frame->getOpacity());
+        if (ownsHandle)
+            menuHook = std::make_unique<MenuHook>(*this, handle);
+        if (const P<IWindowMenu> frameMenu = frame->getMenu())
+            setMenu(frameMenu);
+        shapeMask = frame->getShapeMask();
+        if (shapeMask)
+            updateRegion(true);
     }
 }
 
 CCoreFrameWindow::~CCoreFrameWindow() {
+    detachMenuBar();
+    menuHook.reset();
+    menu = nullptr;
+    shapeMask = nullptr;
     frameListeners.clear();
+}
+
+void CCoreFrameWindow::setMenu(const P<IWindowMenu>& value) {
+    detachMenuBar();
+    menu = value;
+    auto* frameHandle = dynamic_cast<wxFrame*>(getNativeWindow());
+    if (!menu || !frameHandle)
+        return;
+    const P<ICoreMenu> core = menu->getCoreMenu();
+    auto* wxCore = checkedCast<IWxCoreMenu>(core.get());
+    if (wxCore && wxCore->getMenuBarHandle())
+        frameHandle->SetMenuBar(wxCore->getMenuBarHandle());
+}
+
+void CCoreFrameWindow::detachMenuBar() {
+    // wx deletes the bar of a frame that goes; the bar belongs to its core menu.
+    if (auto* frameHandle = dynamic_cast<wxFrame*>(getNativeWindow()))
+        frameHandle->SetMenuBar(nullptr);
+}
+
+void CCoreFrameWindow::handleMenuCommand(wxCommandEvent& event) {
+    const P<IWindowMenu> held = menu;
+    const P<ICoreMenu> core = held ? held->getCoreMenu() : P<ICoreMenu>();
+    auto* wxCore = checkedCast<IWxCoreMenu>(core.get());
+    if (!wxCore || !wxCore->invokeCommand(event.GetId()))
+        event.Skip();
+}
+
+void CCoreFrameWindow::setShapeMask(const P<IWindowShapeMask>& mask) {
+    shapeMask = mask;
+    updateRegion(true);
+}
+
+void CCoreFrameWindow::updateRegion(bool force) {
+    wxTopLevelWindow* window = topLevelOf(getNativeWindow());
+    if (!window)
+        return;
+    const CSize size = getOwner() ? getOwner()->getSize() : getSize();
+    if (!force && (!shapeMask || !shapeMask->hasChangedForSize(size)))
+        return;
+    wxRegion region;
+    if (shapeMask && shapeMask->getSize().width > 0 && shapeMask->getSize().height > 0) {
+        CRegionCreator creator;
+        creator.createRegion(region, shapeMask.get());
+    }
+    if (region.IsEmpty()) {
+        if (!shaped)
+            return;
+        // wx on GTK leaves the old outline when told to clear it: the window gets one larger than any
+        // screen instead.
+        region = wxRegion(0, 0, 32767, 32767);
+    }
+    // wx refuses shapes for windows without the shaped style; it changes nothing else on GTK.
+    if (!window->HasFlag(wxFRAME_SHAPED))
+        window->SetWindowStyleFlag(window->GetWindowStyleFlag() | wxFRAME_SHAPED);
+    shaped = window->SetShape(region);
 }
 
 void CCoreFrameWindow::setStyleBit(long bit, bool on) {
@@ -131,6 +220,8 @@ void CCoreFrameWindow::handleGeometryChanged() {
     if (window && !window->IsMaximized() && !window->IsIconized())
         restoredRect = getRect();
     CCoreWindow::handleGeometryChanged();
+    if (shapeMask)
+        updateRegion(false);
 }
 
 bool CCoreFrameWindow::queryClose() {
@@ -160,6 +251,7 @@ void CCoreFrameWindow::handleDestroyed() {
         const P<IAction> action = destroyAction;
         wxTheApp->CallAfter([action] { action->run(); });
     }
+    detachMenuBar();
     CCoreWindow::handleDestroyed();
 }
 

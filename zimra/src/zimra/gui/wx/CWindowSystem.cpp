@@ -1,4 +1,5 @@
 // The window system over wx.
+#include "zimra/gui/wx/CCoreMenu.h"
 #include "zimra/gui/wx/CWindowSystem.h"
 
 #include <wx/display.h>
@@ -137,6 +138,7 @@ P<gui::IWindowSystem>& createSingleton<gui::IWindowSystem>(P<gui::IWindowSystem>
     auto system = create<gui::wx::CWindowSystem>();
     gui::wx::registerCoreWindowFactories(system.get());
     gui::wx::registerControlFactories(system.get());
+    gui::wx::registerMenuFactories(system.get());
     out = P<gui::IWindowSystem>(system.get());
     return out;
 }

@@ -212,14 +212,34 @@ TEST(FileTags, CopyingKeepsPicturesAlsoOntoItself) {
 
 TEST(FileTags, FailedSavesAreReported) {
     auto dir = kiln::test::makeTempDir();
-    const std::filesystem::path broken = dir / "broken.flac";
-    kiln::test::writeFile(broken, "not audio at all", 16);
-    zimra::P<filetag::IFileTag> tag = filetag::CFileTagFactory::getInstance()->createFileTag(uriOf(broken));
-    ASSERT_TRUE(tag);
-    tag->setTitle(str("x"));
-    EXPECT_FALSE(tag->save());
-    tag->close();
-    EXPECT_FALSE(tag->save());
+    // Files that are no audio of their kind. TagLib takes any bytes for MP3, WAV and APE and tags them; the
+    // others it refuses: their tags read empty, take nothing and refuse to save. None may crash.
+    const struct {
+        const char* extension;
+        bool refused;
+    } cases[] = {{".flac", true}, {".wma", true}, {".ogg", true}, {".oga", true}, {".opus", true},
+                 {".m4a", true},  {".mp3", false}, {".wav", false}, {".ape", false}};
+    for (const auto& c : cases) {
+        const std::filesystem::path broken = dir / (std::string("broken") + c.extension);
+        kiln::test::writeFile(broken, "not audio at all", 16);
+        zimra::P<filetag::IFileTag> tag = filetag::CFileTagFactory::getInstance()->createFileTag(uriOf(broken));
+        ASSERT_TRUE(tag) << c.extension;
+        tag->setTitle(str("x"));
+        EXPECT_EQ(utf8(tag->getTitle()), c.refused ? "" : "x") << c.extension;
+        tag->getProperties();
+        if (auto* pictures = zimra::cast<filetag::ICoverArtFileTag>(tag.get())) {
+            pictures->addCoverArt(zimra::create<zimra::CMemoryBlock>(4, "\x89PNG"),
+                                  zimra::CMimeType(zimra::String("image/png")), 0);
+            if (c.refused) {
+                EXPECT_EQ(pictures->getCoverArtCount(), 0) << c.extension;
+            }
+        }
+        if (c.refused) {
+            EXPECT_FALSE(tag->save()) << c.extension;
+        }
+        tag->close();
+        EXPECT_FALSE(tag->save()) << c.extension;
+    }
 }
 
 TEST(CoverArt, DetectsAndRepairsPictureTypes) {

@@ -101,6 +101,9 @@ int CPropertyFileTag::getSupportedFields() const {
 }
 
 zimra::String CPropertyFileTag::read(Field field) const {
+    // TagLib leaves the tag of a file it could not parse null and would follow it.
+    if (!file || !file->isValid())
+        return zimra::String("");
     const TagLib::PropertyMap map = file->properties();
     const TagLib::String key = keyOf(field);
     if (!map.contains(key) || map[key].isEmpty())
@@ -109,6 +112,8 @@ zimra::String CPropertyFileTag::read(Field field) const {
 }
 
 void CPropertyFileTag::write(Field field, const zimra::String& text) {
+    if (!file || !file->isValid())
+        return;
     TagLib::PropertyMap map = file->properties();
     const TagLib::String value = toTagString(text);
     if (value.isEmpty())
@@ -120,12 +125,12 @@ void CPropertyFileTag::write(Field field, const zimra::String& text) {
 
 TagLib::PropertyMap CPropertyFileTag::getProperties() {
     open();
-    return file ? file->properties() : TagLib::PropertyMap();
+    return file && file->isValid() ? file->properties() : TagLib::PropertyMap();
 }
 
 void CPropertyFileTag::copyFrom(const zimra::P<IFileTag>& other) {
     open();
-    if (!file || !other)
+    if (!file || !file->isValid() || !other)
         return;
     file->setProperties(other->getProperties());
     copyCoverArts(zimra::cast<ICoverArtFileTag>(other.get()), this);
@@ -133,7 +138,7 @@ void CPropertyFileTag::copyFrom(const zimra::P<IFileTag>& other) {
 
 std::vector<SPicture> CPropertyFileTag::pictures() const {
     std::vector<SPicture> list;
-    if (!file)
+    if (!file || !file->isValid())
         return list;
     auto fromFlac = [&](const TagLib::List<TagLib::FLAC::Picture*>& pictures) {
         for (const TagLib::FLAC::Picture* p : pictures)
@@ -160,7 +165,7 @@ std::vector<SPicture> CPropertyFileTag::pictures() const {
 }
 
 void CPropertyFileTag::storePictures(const std::vector<SPicture>& list) {
-    if (!file)
+    if (!file || !file->isValid())
         return;
     auto toFlac = [](const SPicture& p) {
         auto* picture = new TagLib::FLAC::Picture();

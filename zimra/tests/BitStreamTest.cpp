@@ -173,8 +173,10 @@ TEST(CBitWriter, WritesFieldsInBothOrders) {
 
 TEST(CBitWriter, ReaderReadsBackWhatTheWriterWrote) {
     std::mt19937 random(7);
-    for (int32_t order : {kMostSignificantFirst, kLeastSignificantFirst}) {
-        P<CBitWriter> writer = create<CBitWriter>(order, 3);  // a tiny step: many regrowths
+    // A tiny growth step (many regrowths, a field seldom has room behind it) and a roomy one.
+    for (const auto& [order, step] : {std::pair{kMostSignificantFirst, 3}, std::pair{kLeastSignificantFirst, 3},
+                                      std::pair{kMostSignificantFirst, 4096}, std::pair{kLeastSignificantFirst, 4096}}) {
+        P<CBitWriter> writer = create<CBitWriter>(order, step);
         std::vector<std::pair<uint32_t, int32_t>> fields;
         for (int i = 0; i < 2000; ++i) {
             const int32_t width = static_cast<int32_t>(random() % 32) + 1;

@@ -24,6 +24,18 @@ void CBitReader::reset(const uint8_t* newData, int32_t newSize, int32_t newBitOr
 uint32_t CBitReader::readBits(int32_t n) {
     if (n > 32)
         throw CInvalidArgError(String("n"), String("readBits"));
+    // Least significant bit first with eight bytes at hand: the field comes out of one 64-bit window.
+    if (bitOrder != 1 && n > 0 && byteIndex + 8 <= size) {
+        uint64_t window = 0;
+        for (int k = 7; k >= 0; --k)
+            window = (window << 8) | data[byteIndex + k];
+        const int32_t used = 8 - bitsLeft;
+        const uint32_t result = static_cast<uint32_t>((window >> used) & ((uint64_t{1} << n) - 1));
+        const int64_t end = byteIndex * 8 + used + n;
+        byteIndex = end / 8;
+        bitsLeft = static_cast<int32_t>(8 - end % 8);
+        return result;
+    }
     const int64_t available = (static_cast<int64_t>(size) - byteIndex - 1) * 8 + bitsLeft;
     if (n > available)
         throw CEndOfStreamError();

@@ -15,10 +15,9 @@ CBitWriter::CBitWriter(int32_t bitOrder, int32_t growthStep)
         throw CInvalidArgError(String("growthStep"), String("CBitWriter"));
 }
 
-void CBitWriter::writeBits(uint64_t value, int32_t n) {
+void CBitWriter::writeBitsOneByOne(uint64_t value, int32_t n) {
     if (n > 64)
         throw CInvalidArgError(String("n"), String("writeBits"));
-    uint8_t* data = buffer->getData();
     int32_t written = 0;
     while (n > 0) {
         if (freeBits == 0) {
@@ -29,6 +28,7 @@ void CBitWriter::writeBits(uint64_t value, int32_t n) {
                 buffer->setSize(next);
                 buffer->setCapacity(next + growthStep);
                 data = buffer->getData();
+                capacity = buffer->getCapacity();
             }
             byteIndex = next;
             freeBits = 8;

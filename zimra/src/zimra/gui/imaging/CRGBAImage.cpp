@@ -225,6 +225,21 @@ void CRGBAImage::updateOpaque() {
     const int32_t bits = layout.bits[3];
     if (bits == 0)
         return;
+    if (bits == 8 && layout.offsets[3] % 8 == 0) {
+        // A whole alpha byte: look at it alone, a row at a time.
+        const int32_t alphaByte = layout.offsets[3] / 8;
+        for (int32_t r = 0; r < height; ++r) {
+            const uint8_t* at = row0 + static_cast<ptrdiff_t>(r) * stride + alphaByte;
+            uint8_t all = 0xFF;
+            for (int32_t x = 0; x < width; ++x)
+                all &= at[static_cast<ptrdiff_t>(x) * bytesPerPixel];
+            if (all != 0xFF) {
+                opaque = false;
+                return;
+            }
+        }
+        return;
+    }
     const uint32_t mask = ((1u << bits) - 1) << layout.offsets[3];
     for (int32_t r = 0; r < height; ++r) {
         const uint8_t* at = row0 + static_cast<ptrdiff_t>(r) * stride;

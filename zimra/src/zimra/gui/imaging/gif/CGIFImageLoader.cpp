@@ -185,16 +185,34 @@ P<IImage> decode(IInStream& stream, const P<IURI>& uri) {
         transparentAt = background;
     }
 
+    // Each index as its final pixel, the transparent one cleared: one look-up per pixel.
+    std::vector<uint32_t> colours(palette.size());
+    for (size_t i = 0; i < palette.size(); ++i)
+        colours[i] = transparent && i == transparentAt ? 0u : (palette[i] | 0xFF000000u);
+
     auto image = create<CRGBAImage>(width, height, *CRGBAPixelFormat::createRGBA32());
-    const uint8_t* data = indices->getByteCount() > 0 ? indices->getData() : nullptr;
-    CBitReader reader(data, indices->getByteCount(), 2);
+    // The indices lie n bits apart, least significant bit first; there are at least as many as pixels, so
+    // an index that reaches into the next byte always finds it written.
+    const uint8_t* data = indices->getData();
+    const uint32_t mask = (1u << bits) - 1;
     const std::vector<int32_t> rows = rowOrder(height, (imageFlags & 0x40) != 0);
-    const uint32_t* colours = palette.data();
+    int64_t bitPosition = 0;
     for (int32_t row : rows) {
         uint32_t* out = reinterpret_cast<uint32_t*>(image->getPixels() + static_cast<int64_t>(row) * image->getStride());
-        for (int32_t x = 0; x < width; ++x) {
-            const uint32_t index = reader.readBits(bits);
-            out[x] = transparent && index == transparentAt ? 0u : (colours[index] | 0xFF000000u);
+        if (bits == 8) {
+            const uint8_t* at = data + bitPosition / 8;
+            for (int32_t x = 0; x < width; ++x)
+                out[x] = colours[at[x]];
+            bitPosition += int64_t{width} * 8;
+            continue;
+        }
+        for (int32_t x = 0; x < width; ++x, bitPosition += bits) {
+            const uint8_t* at = data + (bitPosition >> 3);
+            const int32_t shift = static_cast<int32_t>(bitPosition & 7);
+            uint32_t window = at[0];
+            if (shift + bits > 8)
+                window |= static_cast<uint32_t>(at[1]) << 8;
+            out[x] = colours[(window >> shift) & mask];
         }
     }
     image->updateOpaque();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "zimra/IIcon.h"
 #include "zimra/IValueList.h"
 #include "zimra/gui/ICoreWindow.h"
 #include "zimra/gui/IWindow.h"
@@ -33,6 +34,7 @@ public:
 // Row state bits.
 constexpr int32_t kRowSelected = 1;
 constexpr int32_t kRowFocused = 2;
+constexpr int32_t kRowChecked = 4;
 
 // What the core table asks of the framework window that owns the rows.
 class ITableView : public virtual IWindow {
@@ -47,17 +49,23 @@ public:
     // The row moves in the owner's order; the table then shows and selects it at its new place.
     virtual void moveRow(int32_t from, int32_t to) = 0;
     virtual std::vector<PFrail<ITableViewRowClickListener>> getRowClickListeners() = 0;
+    // Read once when the core table is made.
+    virtual bool isShowingImages() = 0;
+    // The small icon in front of a row, or null; rows with the same icon object share one image.
+    virtual P<IIcon> getRowIcon(int32_t row) = 0;
 };
 
 class ICoreTableView : public virtual ICoreWindow {
 public:
+    virtual void setShowImages(bool show) = 0;
     virtual void ensureVisible(int32_t row) = 0;
     virtual void columnInserted(int32_t index, ITableColumn* column) = 0;
     virtual void columnRemoved(ITableColumn* column, int32_t index) = 0;
     virtual void allColumnsRemoved() = 0;
     virtual void columnMoved(int32_t newIndex, ITableColumn* column, int32_t oldIndex) = 0;
     virtual void columnChanged(ITableColumn* column) = 0;
-    // The owner changed its row count: rows were inserted, removed or all removed.
+    // The owner changed its row count: rows were inserted, removed or all removed. The selection and focus
+    // of the rows after the place move with them.
     virtual void rowInserted(int32_t index) = 0;
     virtual void rowRemoved(int32_t index) = 0;
     virtual void allRowsRemoved() = 0;
@@ -75,10 +83,32 @@ public:
     virtual void removeRowClickListener(ITableViewRowClickListener* listener) = 0;
 };
 
+// A table with a check box in front of every row; the check state is the owner's (kRowChecked).
+class ICheckTableView : public virtual ITableView {
+public:
+    virtual bool isRowChecked(int32_t row) = 0;
+    // Pictures for the two states, read once when the core table is made; without both the platform's check
+    // boxes are drawn.
+    virtual P<IIcon> getUncheckedIcon() = 0;
+    virtual P<IIcon> getCheckedIcon() = 0;
+};
+
+class ICoreCheckTableView : public virtual ICoreTableView {
+public:
+    // CCastError, changing nothing, when an icon gives no picture.
+    virtual void setCheckIcons(const P<IIcon>& unchecked, const P<IIcon>& checked) = 0;
+};
+
 class ICoreTableViewFactory : public virtual IBase {
 public:
     static constexpr const char* kName = "zimra.gui.CoreTableViewFactory";
     virtual P<ICoreTableView> create(ITableView* owner, IValueList* properties, bool noProperties) = 0;
+};
+
+class ICoreCheckTableViewFactory : public virtual IBase {
+public:
+    static constexpr const char* kName = "zimra.gui.CoreCheckTableViewFactory";
+    virtual P<ICoreCheckTableView> create(ICheckTableView* owner, IValueList* properties, bool noProperties) = 0;
 };
 
 }  // namespace zimra::gui

@@ -40,6 +40,7 @@ void registerControlFactories(IWindowSystem* system) {
     registerControlFactory<CCoreSliderBarFactory, ICoreSliderBarFactory>(system);
     registerControlFactory<CCoreProgressBarFactory, ICoreProgressBarFactory>(system);
     registerControlFactory<CCoreTableViewFactory, ICoreTableViewFactory>(system);
+    registerControlFactory<CCoreCheckTableViewFactory, ICoreCheckTableViewFactory>(system);
     registerDialogFactory<CMessageBoxFactory, IMessageBoxFactory>(system);
     registerDialogFactory<CFileDialogFactory, IFileDialogFactory>(system);
     registerDialogFactory<CFolderDialogFactory, IFolderDialogFactory>(system);

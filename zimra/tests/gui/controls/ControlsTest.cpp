@@ -4,6 +4,10 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/datectrl.h>
+#include <wx/listctrl.h>
 #include <wx/gauge.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
@@ -20,6 +24,8 @@
 #include "zimra/gui/CFrameWindow.h"
 #include "zimra/gui/wx/CCoreButtonControls.h"
 #include "zimra/gui/wx/CCoreRangeControls.h"
+#include "zimra/gui/wx/CCoreTabView.h"
+#include "zimra/gui/wx/CCoreTableView.h"
 #include "zimra/gui/wx/CCoreTextControls.h"
 
 namespace zimra::gui::test {
@@ -47,8 +53,10 @@ void clickOn(IWindow& window) {
     pump(80);
 }
 
-// The frame with one of every control, laid out in a column.
+// The frame with one of every control.
 struct ControlWindow {
+    static constexpr int32_t kWidth = 640;
+    static constexpr int32_t kHeight = 420;
     Log log;
     P<CFrameWindow> frame = create<CFrameWindow>(1, String("controls"), false, nullptr, nullptr, nullptr);
     P<CTestTextField> label = create<CTestTextField>("label", &log);
@@ -62,6 +70,14 @@ struct ControlWindow {
     P<CTestButton> button = create<CTestButton>("button", &log);
     P<CTestSliderBar> slider = create<CTestSliderBar>("slider", &log);
     P<CTestProgressBar> progress = create<CTestProgressBar>("progress", &log);
+    P<CTestCheckTable> table = create<CTestCheckTable>(&log, 5, 5);
+    P<CTestDropList> choice = create<CTestDropList>("choice", &log, IDropList::kSelectionOnly,
+                                                    std::vector<std::string>{"Audio CD", "Data disc", "Video"});
+    P<CTestDropList> combo = create<CTestDropList>("combo", &log, IDropList::kEditable,
+                                                   std::vector<std::string>{"Disc one", "Disc two"});
+    P<CTestDateTimePicker> date = create<CTestDateTimePicker>("date", &log, true);
+    P<CTestDateTimePicker> time = create<CTestDateTimePicker>("time", &log, false);
+    P<CTestTabView> tabs = create<CTestTabView>("tabs", &log, std::vector<std::string>{"General", "Files", "Burn"});
     P<CControlEventLog> listener = create<CControlEventLog>(log, "owner's");
 
     ControlWindow() {
@@ -81,21 +97,35 @@ struct ControlWindow {
         button->setText(String("Save & close"));
         button->listeners.emplace_back(listener.get(), true);
         slider->value = 25;
+        table->checked = {0, 3};
+        table->showingImages = true;
+        table->rowIcons = {{1, plainIcon(40, 120, 220)}, {2, plainIcon(200, 90, 30)}};
+        choice->selected = 1;
+        combo->selected = 0;
+        tabs->selected = 1;
+        tabs->page->setText(String("Page of the second tab"));
+        tabs->addChild(tabs->page.get(), nullptr);
         const std::vector<std::pair<IWindow*, CRect>> places = {
             {label.get(), CRect(10, 10, 200, 24)},   {area.get(), CRect(10, 40, 120, 60)},
             {edit.get(), CRect(10, 110, 200, 34)},   {secret.get(), CRect(10, 150, 200, 34)},
             {notes.get(), CRect(220, 10, 200, 90)},  {check.get(), CRect(220, 110, 200, 28)},
             {first.get(), CRect(220, 140, 100, 28)}, {second.get(), CRect(320, 140, 100, 28)},
             {button.get(), CRect(220, 180, 200, 36)}, {slider.get(), CRect(10, 230, 410, 40)},
-            {progress.get(), CRect(10, 280, 410, 20)}};
+            {progress.get(), CRect(10, 280, 410, 20)}, {table.get(), CRect(440, 10, 190, 130)},
+            {choice.get(), CRect(440, 150, 190, 34)}, {combo.get(), CRect(440, 192, 190, 34)},
+            {date.get(), CRect(440, 234, 190, 34)},  {time.get(), CRect(440, 276, 190, 34)},
+            {tabs.get(), CRect(10, 318, 620, 92)}};
         for (const auto& [window, rect] : places) {
             frame->addChild(window, nullptr);
             window->setRect(rect);
         }
         frame->setPosition(CPoint(30, 30));
-        frame->setSize(frame->clientToWindowSize(CSize(430, 310)));
+        frame->setSize(frame->clientToWindowSize(CSize(kWidth, kHeight)));
         frame->setVisible(true);
         waitUntilShowing(*frame);
+        date->core<ICoreDateTimePicker>()->setValue(DateTimeValue{1971, 1, 2});
+        time->core<ICoreDateTimePicker>()->setValue(DateTimeValue{0, 0, 0, 14, 30, 0, 0});
+        pump(60);
         log.clear();
     }
     ~ControlWindow() {
@@ -180,6 +210,26 @@ TEST(Controls, EveryControlAnswersItsInterfaceAndTellsItsOwner) {
     progressCore->setValue(50);
     EXPECT_EQ(native<wxGauge>(*w.progress)->GetValue(), 32768);
 
+    // Check table: the owner's check states and icons, rows in the owner's order.
+    w.log.clear();
+    auto* list = native<wxListCtrl>(*w.table);
+    EXPECT_EQ(list->GetItemCount(), 5);
+    EXPECT_EQ(list->GetItemText(2).ToStdString(), "row 2");
+    auto& tableCore = dynamic_cast<wx::CCoreTableView&>(*w.table->getCoreWindow());
+    EXPECT_NE(tableCore.rowImage(0), tableCore.rowImage(4));
+    EXPECT_NE(tableCore.rowImage(1), tableCore.rowImage(2));
+    w.table->core<ICoreTableView>()->setRowState(1, kRowSelected, kRowSelected);
+    EXPECT_EQ(w.table->core<ICoreTableView>()->getSelectedRows(), std::vector<int32_t>{1});
+
+    // Drop lists, date and time fields and tabs start as their owners say.
+    EXPECT_EQ(native<wxChoice>(*w.choice)->GetStringSelection(), "Data disc");
+    EXPECT_EQ(native<wxComboBox>(*w.combo)->GetValue(), "Disc one");
+    DateTimeValue value;
+    w.date->core<ICoreDateTimePicker>()->getValue(value);
+    EXPECT_EQ(value, (DateTimeValue{1971, 1, 2}));
+    EXPECT_EQ(native<wx::CTabRow>(*w.tabs)->selection(), 1);
+    EXPECT_EQ(w.log, (Log{}));
+
     // Enabling and focus go through the framework windows.
     w.button->setEnabled(false);
     EXPECT_FALSE(native<wxButton>(*w.button)->IsEnabled());
@@ -188,6 +238,12 @@ TEST(Controls, EveryControlAnswersItsInterfaceAndTellsItsOwner) {
     w.notes->requestFocus();
     pump(60);
     EXPECT_EQ(wxWindow::FindFocus(), w.notes->getCoreWindow()->getNativeWindow());
+    w.choice->setEnabled(false);
+    EXPECT_FALSE(native<wxChoice>(*w.choice)->IsEnabled());
+    w.choice->setEnabled(true);
+    w.tabs->requestFocus();
+    pump(60);
+    EXPECT_EQ(wxWindow::FindFocus(), w.tabs->getCoreWindow()->getNativeWindow());
 }
 
 // The window as the user sees it, kept beside the test results and compared with the committed picture; glyph
@@ -195,6 +251,7 @@ TEST(Controls, EveryControlAnswersItsInterfaceAndTellsItsOwner) {
 TEST(Controls, LookLikeTheReferencePicture) {
     KILN_REQUIRE_TOOL("import");
     KILN_REQUIRE_TOOL("compare");
+    KILN_REQUIRE_TOOL("identify");
     ControlWindow w;
     ASSERT_TRUE(w.frame->isShowing());
     w.button->requestFocus();
@@ -204,7 +261,7 @@ TEST(Controls, LookLikeTheReferencePicture) {
     const std::filesystem::path shot = artefacts / "controls-window.png";
     const wxRect client = w.frame->getCoreWindow()->getNativeWindow()->GetScreenRect();
     const wxPoint origin = w.frame->getCoreWindow()->getNativeWindow()->GetClientAreaOrigin();
-    const std::string crop = "430x310+" + std::to_string(client.x + origin.x) + "+" + std::to_string(client.y + origin.y);
+    const std::string crop = std::to_string(ControlWindow::kWidth) + "x" + std::to_string(ControlWindow::kHeight) + "+" + std::to_string(client.x + origin.x) + "+" + std::to_string(client.y + origin.y);
     const auto grabbed = kiln::test::runTool({"import", "-window", "root", "-crop", crop, "+repage", shot.string()});
     ASSERT_TRUE(grabbed.ok()) << grabbed.err;
     const std::filesystem::path reference = std::filesystem::path(KILN_TEST_DATA_DIR) / "gui/controls-window.png";
@@ -213,11 +270,16 @@ TEST(Controls, LookLikeTheReferencePicture) {
         GTEST_SKIP() << "reference written to " << reference;
     }
     ASSERT_TRUE(std::filesystem::exists(reference)) << reference;
+    // compare measures only the common part of pictures of different sizes.
+    const auto sizeOf = [](const std::filesystem::path& picture) {
+        return kiln::test::runTool({"identify", "-format", "%wx%h", picture.string()}).out;
+    };
+    ASSERT_EQ(sizeOf(reference), sizeOf(shot)) << "the window changed its size: see " << shot;
     const auto result =
         kiln::test::runTool({"compare", "-metric", "AE", "-fuzz", "10%", shot.string(), reference.string(), "null:"});
     ASSERT_NE(result.exitCode, 2) << result.err;
     const long differing = std::strtol(result.err.c_str(), nullptr, 10);
-    EXPECT_LE(differing, 430 * 310 / 25) << "pixels differing from " << reference << ": " << result.err << " (see "
+    EXPECT_LE(differing, ControlWindow::kWidth * ControlWindow::kHeight / 25) << "pixels differing from " << reference << ": " << result.err << " (see "
                                          << shot << ")";
 }
 

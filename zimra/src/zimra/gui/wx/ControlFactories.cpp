@@ -3,7 +3,10 @@
 
 #include "zimra/Create.h"
 #include "zimra/gui/wx/CCoreButtonControls.h"
+#include "zimra/gui/wx/CCoreDateTimePicker.h"
+#include "zimra/gui/wx/CCoreDropList.h"
 #include "zimra/gui/wx/CCoreRangeControls.h"
+#include "zimra/gui/wx/CCoreTabView.h"
 #include "zimra/gui/wx/CCoreTableView.h"
 #include "zimra/gui/wx/CCoreTextControls.h"
 #include "zimra/gui/wx/CFileDialog.h"
@@ -41,6 +44,9 @@ void registerControlFactories(IWindowSystem* system) {
     registerControlFactory<CCoreProgressBarFactory, ICoreProgressBarFactory>(system);
     registerControlFactory<CCoreTableViewFactory, ICoreTableViewFactory>(system);
     registerControlFactory<CCoreCheckTableViewFactory, ICoreCheckTableViewFactory>(system);
+    registerControlFactory<CCoreDropListFactory, ICoreDropListFactory>(system);
+    registerControlFactory<CCoreTabViewFactory, ICoreTabViewFactory>(system);
+    registerControlFactory<CCoreDateTimePickerFactory, ICoreDateTimePickerFactory>(system);
     registerDialogFactory<CMessageBoxFactory, IMessageBoxFactory>(system);
     registerDialogFactory<CFileDialogFactory, IFileDialogFactory>(system);
     registerDialogFactory<CFolderDialogFactory, IFolderDialogFactory>(system);

@@ -118,6 +118,11 @@ public:
     void setToolTipText(const String& text) override;
     String getToolTipText() override { return toolTipText; }
     P<IValueList> getProperties() override;
+    void setAcceptFiles(bool accept) override;
+    bool acceptsFiles() override { return acceptFiles; }
+    void setDragDropListener(IDragDropListener* listener) override;
+    void setDragDropListener(const P<IDragDropListener>& listener) override;
+    PFrail<IDragDropListener> getDragDropListener() override { return dragDropListener; }
 
     // Geometry and layout reach the core window as well.
     void setPosition(const CPoint& position) override;
@@ -197,6 +202,8 @@ private:
     TListenerList<IWindowRectListener> windowRectListeners;
     TListenerList<IWindowVisibilityListener> visibilityListeners;
     String toolTipText;
+    bool acceptFiles = false;
+    PFrail<IDragDropListener> dragDropListener;
     P<IMouseCursor> mouseCursor;
     P<ILayoutInfoModifier> layoutInfoModifiers[3];
 };

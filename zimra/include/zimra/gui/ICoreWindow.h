@@ -11,6 +11,7 @@
 #include "zimra/P.h"
 #include "zimra/PFrail.h"
 #include "zimra/String.h"
+#include "zimra/gui/IDragDrop.h"
 #include "zimra/gui/IFont.h"
 #include "zimra/gui/IMouseCursor.h"
 #include "zimra/gui/LayoutInfo.h"
@@ -66,6 +67,10 @@ public:
     virtual bool removeWindowRectListener(IWindowRectListener* listener) = 0;
     virtual void addWindowFocusListener(const PFrail<IWindowFocusListener>& listener) = 0;
     virtual bool removeWindowFocusListener(IWindowFocusListener* listener) = 0;
+    // Files dropped on a window that takes them go to the file-drop listeners; with a drag-drop listener
+    // every drop goes to that listener instead.
+    virtual void setAcceptFiles(bool accept) = 0;
+    virtual void setDragDropListener(const PFrail<IDragDropListener>& listener) = 0;
 
     virtual void clearSizeHintFlags() = 0;
     // True when the natural size changed with the assigned hint, so that the layout runs again.

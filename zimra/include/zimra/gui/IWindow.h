@@ -130,6 +130,12 @@ public:
     virtual void setToolTipText(const String& text) = 0;
     virtual String getToolTipText() = 0;
     virtual P<IValueList> getProperties() = 0;
+    virtual void setAcceptFiles(bool accept) = 0;
+    virtual bool acceptsFiles() = 0;
+    // The receiver of drops on the window: a raw pointer is held without a reference. Null removes it.
+    virtual void setDragDropListener(IDragDropListener* listener) = 0;
+    virtual void setDragDropListener(const P<IDragDropListener>& listener) = 0;
+    virtual PFrail<IDragDropListener> getDragDropListener() = 0;
 };
 
 }  // namespace zimra::gui

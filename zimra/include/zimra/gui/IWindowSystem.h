@@ -11,6 +11,8 @@
 #include "zimra/P.h"
 #include "zimra/SingletonCreator.h"
 #include "zimra/String.h"
+#include "zimra/IMultiFormatData.h"
+#include "zimra/gui/IDragDrop.h"
 #include "zimra/gui/IFont.h"
 #include "zimra/gui/IImageDraw.h"
 #include "zimra/gui/IMouseCursor.h"
@@ -37,6 +39,10 @@ public:
     virtual P<IMouseCursor> getMouseCursor(int32_t kind) = 0;
     // Fully transparent black to start with.
     virtual P<IImageDraw> createImageDraw(const CSize& size) = 0;
+    // A drag of the data out of the program, started by the mouse button (0 left, 1 right, 2 middle) and
+    // allowing the effects (1 copy, 2 move, 4 link). The system keeps no reference to it.
+    virtual P<IDragDropOperation> createDragDropOperation(const P<IMultiFormatData>& data, int32_t button,
+                                                          int32_t allowedEffects) = 0;
 };
 
 }  // namespace zimra::gui

@@ -481,6 +481,24 @@ void CWindow::setToolTipText(const String& value) {
     toolTipText = value;
 }
 
+void CWindow::setAcceptFiles(bool accept) {
+    acceptFiles = accept;
+    if (core)
+        core->setAcceptFiles(accept);
+}
+
+void CWindow::setDragDropListener(IDragDropListener* listener) {
+    dragDropListener = PFrail<IDragDropListener>(listener, false);
+    if (core)
+        core->setDragDropListener(dragDropListener);
+}
+
+void CWindow::setDragDropListener(const P<IDragDropListener>& listener) {
+    dragDropListener = PFrail<IDragDropListener>(listener.get(), true);
+    if (core)
+        core->setDragDropListener(dragDropListener);
+}
+
 P<IValueList> CWindow::getProperties() {
     if (!properties)
         properties = create<CValueList>(false);

@@ -16,6 +16,8 @@ class wxFont;
 
 namespace zimra::gui::wx {
 
+class CDropTarget;
+
 // A hooked core window binds its handlers to the wx window and marks the window as its own (fromHandle);
 // both are taken away again when the core window goes, also when the wx window lives on (a window it only
 // took over). An owned wx window is destroyed with the core window.
@@ -70,6 +72,10 @@ public:
     bool removeWindowRectListener(IWindowRectListener* listener) override;
     void addWindowFocusListener(const PFrail<IWindowFocusListener>& listener) override;
     bool removeWindowFocusListener(IWindowFocusListener* listener) override;
+    void setAcceptFiles(bool accept) override;
+    void setDragDropListener(const PFrail<IDragDropListener>& listener) override;
+    // The wx drop target the window got for drops, or null.
+    CDropTarget* getDropTarget() const { return dropTarget; }
 
     void clearSizeHintFlags() override;
     bool reviseSizeHint() override { return false; }
@@ -137,6 +143,11 @@ private:
     LayoutInfo sizeHint;
     P<IMouseCursor> cursor;
     bool destroying = false;
+    bool acceptFiles = false;
+    PFrail<IDragDropListener> dragDropListener;
+    CDropTarget* dropTarget = nullptr;
+    // Gives the window a drop target while it takes drops, and takes it away when it no longer does.
+    void updateDropTarget();
 };
 
 // wx fonts for framework fonts (Pango describes both).

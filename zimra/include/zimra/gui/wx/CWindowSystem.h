@@ -25,6 +25,8 @@ public:
     P<IImageDraw> createImageDraw(const CSize& size) override;
     // Kinds 0 to 11 (IMouseCursor); any other kind gives the arrow.
     P<IMouseCursor> getMouseCursor(int32_t kind) override;
+    P<IDragDropOperation> createDragDropOperation(const P<IMultiFormatData>& data, int32_t button,
+                                                  int32_t allowedEffects) override;
 
     // One brush per colour while someone holds it.
     P<CBrush> getBrush(uint32_t color);

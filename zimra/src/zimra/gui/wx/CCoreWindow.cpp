@@ -15,6 +15,7 @@
 #include "zimra/gui/CInputEvents.h"
 #include "zimra/gui/CWindow.h"
 #include "zimra/gui/wx/CDIBDraw.h"
+#include "zimra/gui/wx/CDragDrop.h"
 #include "zimra/gui/wx/CFontFactory.h"
 #include "zimra/gui/wx/CMouseCursor.h"
 #include "zimra/gui/wx/IPangoFont.h"
@@ -161,6 +162,9 @@ CCoreWindow::CCoreWindow(IWindow* owner, wxWindow* handle, bool ownsHandle, IWin
     const String tip = owner->getToolTipText();
     if (tip->getLength() > 0)
         setToolTipText(tip);
+    acceptFiles = owner->acceptsFiles();
+    dragDropListener = owner->getDragDropListener();
+    updateDropTarget();
 }
 
 CCoreWindow::~CCoreWindow() {
@@ -181,6 +185,11 @@ CCoreWindow* CCoreWindow::fromHandle(const wxWindow* window) {
 }
 
 void CCoreWindow::unhook() {
+    // wx deletes a window's drop target with the window; one left on a window that lives on would call
+    // into this object.
+    if (handle && dropTarget && handle->GetDropTarget() == dropTarget)
+        handle->SetDropTarget(nullptr);
+    dropTarget = nullptr;
     if (handle && hook)
         hook->unbind(handle);
     if (handle) {
@@ -190,6 +199,35 @@ void CCoreWindow::unhook() {
     }
     // The hook object itself stays until the core window goes: this may run inside one of its handlers.
     handle = nullptr;
+}
+
+void CCoreWindow::setAcceptFiles(bool accept) {
+    acceptFiles = accept;
+    updateDropTarget();
+}
+
+void CCoreWindow::setDragDropListener(const PFrail<IDragDropListener>& listener) {
+    dragDropListener = listener;
+    updateDropTarget();
+}
+
+void CCoreWindow::updateDropTarget() {
+    // Windows only taken over (no handlers of ours) get no drop target either.
+    if (!handle || !hook)
+        return;
+    const bool wanted = acceptFiles || dragDropListener.get();
+    if (!wanted) {
+        if (dropTarget && handle->GetDropTarget() == dropTarget)
+            handle->SetDropTarget(nullptr);
+        dropTarget = nullptr;
+        return;
+    }
+    if (!dropTarget) {
+        dropTarget = new CDropTarget(owner, fileDropListeners);
+        handle->SetDropTarget(dropTarget);
+    }
+    dropTarget->setAcceptFiles(acceptFiles);
+    dropTarget->setListener(dragDropListener);
 }
 
 void CCoreWindow::handleDestroyed() {

@@ -1,5 +1,6 @@
 // The window system over wx.
 #include "zimra/gui/wx/CCoreMenu.h"
+#include "zimra/gui/wx/CDragDrop.h"
 #include "zimra/gui/wx/CWindowSystem.h"
 
 #include <wx/display.h>
@@ -118,6 +119,11 @@ void CWindowSystem::releaseDoubleBuffer(const P<CDoubleBuffer>& buffer) {
     idleBuffers.push_back(buffer);
     if (idleBuffers.size() > kIdleBuffers)
         idleBuffers.erase(idleBuffers.begin());
+}
+
+P<IDragDropOperation> CWindowSystem::createDragDropOperation(const P<IMultiFormatData>& data, int32_t button,
+                                                             int32_t allowedEffects) {
+    return P<IDragDropOperation>(create<CDragDropOperation>(data, button, allowedEffects).get());
 }
 
 void registerCoreWindowFactories(CWindowSystem* system) {

@@ -1,0 +1,315 @@
+// Drag and drop: the source operation and the drop target of a window. GTK's drag loop answers only real
+// pointer input, which Xvfb does not produce here: the loop itself is stood in for by a subclass, and the
+// target's steps are driven the way its wx handlers drive them.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "WindowTestSupport.h"
+#include "zimra/CConstArray.h"
+#include "zimra/CError.h"
+#include "zimra/CGlobalObjFactory.h"
+#include "zimra/CMemoryBlock.h"
+#include "zimra/Cast.h"
+#include "zimra/StringConversion.h"
+#include "zimra/gui/CFrameWindow.h"
+#include "zimra/gui/wx/CDragDrop.h"
+#include "zimra/posix/CMultiFormatDataToDataObject.h"
+
+namespace zimra::gui::test {
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::string dndUtf8(const String& text) {
+    return toUtf8Text(text);
+}
+
+// Dragged data: a list of URIs.
+class CUriListData : public CObject, public virtual IMultiFormatData {
+public:
+    explicit CUriListData(std::vector<std::string> uris) : uris(std::move(uris)) {}
+    String getContentType() override { return String("multipleURIs"); }
+    bool hasFormat(const String& name) override { return dndUtf8(name) == "stringEnum"; }
+    P<IConstEnum> getFormats() override {
+        auto names = create<CConstArray>();
+        names->add(PC<IBase>(P<IBase>(String("stringEnum").getPointer())));
+        return names->createEnum();
+    }
+    P<IBase> getData(const String& name) override {
+        if (!hasFormat(name))
+            return nullptr;
+        auto list = create<CConstArray>();
+        for (const std::string& uri : uris)
+            list->add(PC<IBase>(P<IBase>(fromUTF8(uri).getPointer())));
+        return P<IBase>(list->createEnum().get());
+    }
+
+private:
+    std::vector<std::string> uris;
+};
+
+// Payloads as another program's drop delivers them.
+class CDroppedPayloads : public CObject, public virtual posix::IMimeData {
+public:
+    CDroppedPayloads(std::string format, std::string bytes) : format(std::move(format)), bytes(std::move(bytes)) {}
+    int32_t getFormatCount() override { return 1; }
+    String getFormat(int32_t) override { return fromUTF8(format); }
+    P<IMemoryBlock> getData(const String& name) override {
+        if (dndUtf8(name) != format)
+            return nullptr;
+        return create<CMemoryBlock>(static_cast<int32_t>(bytes.size()), bytes.data());
+    }
+
+private:
+    std::string format;
+    std::string bytes;
+};
+
+class CSourceLog : public CObject, public virtual IDragDropSourceListener {
+public:
+    CSourceLog(Log& log, std::string tag) : log(log), tag(std::move(tag)) {}
+    void onDragFeedback(IDragDropOperation* operation) override {
+        log.push_back(tag + " feedback " + std::to_string(operation->getEffect()));
+    }
+    void onDragFinished(IDragDropOperation* operation) override {
+        log.push_back(tag + " finished " + std::to_string(operation->getEffect()) +
+                      (operation->isFinished() ? " done" : " running"));
+    }
+
+private:
+    Log& log;
+    std::string tag;
+};
+
+// Stands in for GTK's drag loop: reports feedback the way wx does, then the drop's result.
+class CScriptedDrag : public wx::CDragDropOperation {
+public:
+    CScriptedDrag(const P<IMultiFormatData>& data, int32_t allowed, std::vector<wxDragResult> feedback,
+                  wxDragResult result, wxWindow* origin)
+        : CDragDropOperation(data, 0, allowed, origin), feedback(std::move(feedback)), result(result) {}
+    std::vector<std::string> offered;
+    std::string uriListPayload;
+    bool runningDuringDrag = false;
+    bool finishedDuringDrag = true;
+    int flags = -1;
+
+protected:
+    wxDragResult runDrag(wxDataObject& object, wxWindow*, int dragFlags) override {
+        flags = dragFlags;
+        runningDuringDrag = getRunning() == this;
+        finishedDuringDrag = isFinished();
+        std::vector<wxDataFormat> formats(object.GetFormatCount());
+        object.GetAllFormats(formats.data());
+        for (const wxDataFormat& format : formats)
+            offered.emplace_back(format.GetId().utf8_str().data());
+        const wxDataFormat uriList("text/uri-list");
+        std::string bytes(object.GetDataSize(uriList), '\0');
+        if (object.GetDataHere(uriList, bytes.data()))
+            uriListPayload = bytes;
+        for (const wxDragResult step : feedback)
+            giveFeedback(wx::effectOfDragResult(step));
+        return result;
+    }
+
+private:
+    std::vector<wxDragResult> feedback;
+    wxDragResult result;
+};
+
+TEST(CDragDropOperation, OffersTheDataAndTellsItsListenersTheFeedbackAndTheEnd) {
+    Log log;
+    auto* origin = new wxFrame(nullptr, wxID_ANY, "origin");
+    auto data = create<CUriListData>(std::vector<std::string>{"file:///tmp/a b.iso", "file:///tmp/c.iso"});
+    auto drag = create<CScriptedDrag>(P<IMultiFormatData>(data.get()), 3,
+                                      std::vector<wxDragResult>{wxDragCopy, wxDragMove}, wxDragMove, origin);
+    auto first = create<CSourceLog>(log, "first");
+    drag->addListener(first);
+    CSourceLog second(log, "second");
+    drag->addFrailListener(&second);
+    EXPECT_FALSE(drag->isStarted());
+    drag->start();
+    EXPECT_TRUE(drag->isStarted());
+    EXPECT_TRUE(drag->isFinished());
+    EXPECT_TRUE(drag->runningDuringDrag);
+    EXPECT_FALSE(drag->finishedDuringDrag);
+    EXPECT_EQ(wx::CDragDropOperation::getRunning(), nullptr);
+    EXPECT_EQ(drag->flags, wxDrag_AllowMove);
+    EXPECT_EQ(drag->getEffect(), 2);
+    EXPECT_EQ(log, (Log{"second feedback 1", "first feedback 1", "second feedback 2", "first feedback 2",
+                        "second finished 2 done", "first finished 2 done"}));
+    ASSERT_FALSE(drag->offered.empty());
+    EXPECT_EQ(drag->offered.front(), "text/uri-list");
+    EXPECT_EQ(drag->uriListPayload, "file:///tmp/a%20b.iso\r\nfile:///tmp/c.iso\r\n");
+    // An operation runs once.
+    EXPECT_THROW(drag->start(), CError);
+    EXPECT_EQ(log.size(), 6u);
+    origin->Destroy();
+    pump();
+}
+
+TEST(CDragDropOperation, KeepsOnlySingleEffectsTheSourceAllows) {
+    Log log;
+    auto data = P<IMultiFormatData>(create<CUriListData>(std::vector<std::string>{"file:///tmp/x"}).get());
+    auto* origin = new wxFrame(nullptr, wxID_ANY, "origin");
+    // Copy only: wx is told so; a move reported by the target does not count.
+    auto copyOnly = create<CScriptedDrag>(data, 1, std::vector<wxDragResult>{}, wxDragMove, origin);
+    copyOnly->start();
+    EXPECT_EQ(copyOnly->flags, wxDrag_CopyOnly);
+    EXPECT_EQ(copyOnly->getEffect(), 0);
+    // Without listeners the feedback is only kept; a cancelled drag ends with no effect.
+    auto cancelled = create<CScriptedDrag>(data, 7, std::vector<wxDragResult>{wxDragLink}, wxDragCancel, origin);
+    cancelled->start();
+    EXPECT_EQ(cancelled->getEffect(), 0);
+    auto error = create<CScriptedDrag>(data, 7, std::vector<wxDragResult>{}, wxDragError, origin);
+    error->start();
+    EXPECT_EQ(error->getEffect(), 0);
+    EXPECT_TRUE(error->isFinished());
+    origin->Destroy();
+    pump();
+}
+
+TEST(CDragDropOperation, ADragAskedForWithoutAPressedButtonEndsAtOnce) {
+    Log log;
+    auto* origin = new wxFrame(nullptr, wxID_ANY, "origin");
+    origin->Show();
+    pump(50);
+    const P<IWindowSystem> system = CGlobalObjFactory::get<IWindowSystem>();
+    const P<IDragDropOperation> drag = system->createDragDropOperation(
+        P<IMultiFormatData>(create<CUriListData>(std::vector<std::string>{"file:///tmp/x"}).get()), 0, 1);
+    drag->addListener(create<CSourceLog>(log, "only"));
+    drag->start();
+    EXPECT_TRUE(drag->isFinished());
+    EXPECT_EQ(drag->getEffect(), 0);
+    EXPECT_EQ(log, Log{"only finished 0 done"});
+    origin->Destroy();
+    pump();
+}
+
+class CFileLog : public CObject, public virtual IFileDropListener {
+public:
+    explicit CFileLog(Log& log) : log(log) {}
+    void filesDropped(IFileDropEvent* event) override {
+        std::string line = "files at " + std::to_string(event->getPosition().x) + "," +
+                           std::to_string(event->getPosition().y);
+        for (const String& file : event->getFiles())
+            line += " " + dndUtf8(file);
+        log.push_back(line);
+    }
+
+private:
+    Log& log;
+};
+
+class CTargetLog : public CObject, public virtual IDragDropListener {
+public:
+    CTargetLog(Log& log, int32_t accepted) : log(log), accepted(accepted) {}
+    int32_t getAcceptedEffects(IDragDropTargetEvent*) override { return accepted; }
+    void dragEnter(IDragDropTargetEvent* event) override { record("enter", event); }
+    void dragOver(IDragDropTargetEvent* event) override { record("over", event); }
+    void dragLeave(IDragDropTargetEvent* event) override { record("leave", event); }
+    void drop(IDragDropTargetEvent* event) override { record("drop", event); }
+
+private:
+    void record(const char* what, IDragDropTargetEvent* event) {
+        auto* data = cast<IMultiFormatData>(event->getData().get());
+        log.push_back(std::string(what) + " " + std::to_string(event->getEffect()) + " at " +
+                      std::to_string(event->getPosition().x) + " " + (data ? dndUtf8(data->getContentType()) : "-"));
+    }
+    Log& log;
+    int32_t accepted;
+};
+
+TEST(CDropTarget, FilesGoToTheFileListenersAndAnyDropToTheDragDropListener) {
+    Log log;
+    auto frame = create<CFrameWindow>(0, String("target"), false, nullptr, nullptr, nullptr);
+    auto files = create<CFileLog>(log);
+    frame->addFileDropListener(P<IFileDropListener>(files.get()));
+    wxWindow* handle = frame->getCoreWindow()->getNativeWindow();
+    auto* core = dynamic_cast<wx::CCoreWindow*>(frame->getCoreWindow().get());
+    EXPECT_EQ(handle->GetDropTarget(), nullptr);
+
+    frame->setAcceptFiles(true);
+    wx::CDropTarget* target = core->getDropTarget();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(handle->GetDropTarget(), target);
+    // Out of order: nothing happens.
+    EXPECT_EQ(target->over(CPoint(1, 1), 7, false, false), 0);
+    target->leave();
+    EXPECT_EQ(target->enter(CPoint(5, 6), 7, {"text/uri-list"}, false, false), 1);
+    EXPECT_EQ(target->over(CPoint(7, 8), 7, false, false), 1);
+    const P<posix::IMimeData> dropped(
+        create<CDroppedPayloads>("text/uri-list", "file:///tmp/x.iso\r\nhttp://example.org/\r\nfile:///tmp/y\r\n").get());
+    EXPECT_EQ(target->drop(CPoint(9, 10), 7, dropped, false, false), 1);
+    EXPECT_EQ(log, Log{"files at 9,10 file:///tmp/x.iso file:///tmp/y"});
+    // A source that does not allow copying is refused.
+    log.clear();
+    EXPECT_EQ(target->enter(CPoint(5, 6), 2, {"text/uri-list"}, false, false), 0);
+    EXPECT_EQ(target->drop(CPoint(5, 6), 2, dropped, false, false), 0);
+    EXPECT_TRUE(log.empty());
+
+    // With a drag-drop listener every drop goes to it; the effect follows the keys.
+    auto listener = create<CTargetLog>(log, 7);
+    frame->setDragDropListener(P<IDragDropListener>(listener.get()));
+    EXPECT_EQ(core->getDropTarget(), target);
+    EXPECT_EQ(target->enter(CPoint(3, 0), 7, {"text/uri-list"}, false, false), 2);
+    EXPECT_EQ(target->over(CPoint(4, 0), 7, true, false), 1);
+    EXPECT_EQ(target->over(CPoint(5, 0), 7, true, true), 4);
+    EXPECT_EQ(target->over(CPoint(6, 0), 5, false, false), 1);
+    EXPECT_EQ(target->drop(CPoint(7, 0), 7, dropped, false, false), 2);
+    // Before the drop only the kind of data is known: the list itself arrives with the drop.
+    EXPECT_EQ(log, (Log{"enter 2 at 3 multipleURIs", "over 1 at 4 multipleURIs", "over 4 at 5 multipleURIs",
+                        "over 1 at 6 multipleURIs", "drop 2 at 7 multipleURIs"}));
+    log.clear();
+    target->enter(CPoint(1, 1), 7, {}, false, false);
+    target->leave();
+    EXPECT_EQ(log, (Log{"enter 2 at 1 ", "leave 2 at 1 "}));
+
+    // Neither files nor a listener: the window takes no drops.
+    frame->setDragDropListener(nullptr);
+    frame->setAcceptFiles(false);
+    EXPECT_EQ(core->getDropTarget(), nullptr);
+    EXPECT_EQ(handle->GetDropTarget(), nullptr);
+    frame->dispose();
+    pump();
+}
+
+TEST(CDropTarget, ADragFromThisProcessShowsItsDataFromTheStart) {
+    Log log;
+    auto frame = create<CFrameWindow>(0, String("target"), false, nullptr, nullptr, nullptr);
+    auto listener = create<CTargetLog>(log, 1);
+    frame->setDragDropListener(P<IDragDropListener>(listener.get()));
+    auto* core = dynamic_cast<wx::CCoreWindow*>(frame->getCoreWindow().get());
+    wx::CDropTarget* target = core->getDropTarget();
+    ASSERT_NE(target, nullptr);
+    auto data = P<IMultiFormatData>(create<CUriListData>(std::vector<std::string>{"file:///tmp/z"}).get());
+
+    // A drag whose loop crosses the target: enter, then the drop.
+    class CDragOverTarget : public wx::CDragDropOperation {
+    public:
+        CDragOverTarget(const P<IMultiFormatData>& data, wxWindow* origin, wx::CDropTarget* target)
+            : CDragDropOperation(data, 0, 3, origin), target(target) {}
+
+    protected:
+        wxDragResult runDrag(wxDataObject&, wxWindow*, int) override {
+            target->enter(CPoint(2, 2), 7, {"text/uri-list"}, false, false);
+            return wx::dragResultOfEffect(target->drop(CPoint(3, 3), 7, nullptr, false, false));
+        }
+
+    private:
+        wx::CDropTarget* target;
+    };
+    auto drag = create<CDragOverTarget>(data, frame->getCoreWindow()->getNativeWindow(), target);
+    drag->start();
+    EXPECT_EQ(drag->getEffect(), 1);
+    EXPECT_EQ(log, (Log{"enter 1 at 2 multipleURIs", "drop 1 at 3 multipleURIs"}));
+    frame->dispose();
+    pump();
+}
+
+}  // namespace
+}  // namespace zimra::gui::test

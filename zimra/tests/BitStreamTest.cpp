@@ -203,6 +203,28 @@ TEST(CBitWriter, ReaderReadsBackWhatTheWriterWrote) {
     EXPECT_THROW(create<CBitWriter>(kLeastSignificantFirst, 0), CInvalidArgError);
 }
 
+TEST(CBitWriter, WritesReversedListsAsSingleFieldsWould) {
+    std::mt19937 random(5);
+    for (int32_t order : {kMostSignificantFirst, kLeastSignificantFirst})
+        for (int32_t step : {3, 4096})
+            for (int32_t width : {1, 3, 7, 8, 9, 12, 31, 32, 40}) {
+                P<CBitWriter> listed = create<CBitWriter>(order, step);
+                P<CBitWriter> single = create<CBitWriter>(order, step);
+                for (int round = 0; round < 60; ++round) {
+                    std::vector<uint32_t> symbols(random() % 40);
+                    for (uint32_t& symbol : symbols)
+                        symbol = static_cast<uint32_t>(random());  // bits above the width are dropped
+                    listed->writeReversed(symbols.data(), static_cast<int32_t>(symbols.size()), width);
+                    for (size_t i = symbols.size(); i-- > 0;)
+                        single->writeBits(symbols[i], width);
+                }
+                ASSERT_EQ(listed->getByteCount(), single->getByteCount()) << order << " " << step << " " << width;
+                EXPECT_EQ(std::vector<uint8_t>(listed->getData(), listed->getData() + listed->getByteCount()),
+                          std::vector<uint8_t>(single->getData(), single->getData() + single->getByteCount()))
+                    << order << " " << step << " " << width;
+            }
+}
+
 TEST(CLzwDecoder, DecodesWhatAGifStyleEncoderWrote) {
     std::mt19937 random(11);
     struct Case {

@@ -41,6 +41,9 @@ public:
         writeBitsOneByOne(value, n);
     }
 
+    // Appends symbols[count - 1] down to symbols[0], n bits each, as that many writeBits calls would.
+    void writeReversed(const uint32_t* symbols, int32_t count, int32_t n);
+
     // The bytes that hold the bits written.
     int32_t getByteCount() const { return static_cast<int32_t>((highestBitCount + 7) / 8); }
     const uint8_t* getData() const { return buffer->getData(); }

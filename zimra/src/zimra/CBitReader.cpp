@@ -2,6 +2,8 @@
 #include "zimra/CBitReader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "zimra/CEndOfStreamError.h"
 #include "zimra/CInvalidArgError.h"
@@ -26,9 +28,10 @@ uint32_t CBitReader::readBits(int32_t n) {
         throw CInvalidArgError(String("n"), String("readBits"));
     // Least significant bit first with eight bytes at hand: the field comes out of one 64-bit window.
     if (bitOrder != 1 && n > 0 && byteIndex + 8 <= size) {
-        uint64_t window = 0;
-        for (int k = 7; k >= 0; --k)
-            window = (window << 8) | data[byteIndex + k];
+        uint64_t window;
+        std::memcpy(&window, data + byteIndex, sizeof window);
+        if constexpr (std::endian::native == std::endian::big)
+            window = __builtin_bswap64(window);
         const int32_t used = 8 - bitsLeft;
         const uint32_t result = static_cast<uint32_t>((window >> used) & ((uint64_t{1} << n) - 1));
         const int64_t end = byteIndex * 8 + used + n;

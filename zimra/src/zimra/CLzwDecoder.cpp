@@ -76,24 +76,29 @@ void CLzwDecoder::addEntry(int32_t prefixCode, int32_t symbol) {
 
 void CLzwDecoder::emit(int32_t code, bool setFirstSymbol) {
     // Walk the prefix chain down to the string's first symbol, then write the symbols in order. Every entry's
-    // prefix is an earlier code, so a chain has at most one step per table entry.
+    // prefix is an earlier code, so a chain has at most one step per table entry. The table's facts are held
+    // in locals: the stack stores could otherwise alias them and force a reload at every step.
+    const uint32_t* entries = table.data();
+    uint32_t* stack = stringStack.data();
+    const int32_t limit = defined;
+    const int32_t maxDepth = tableSize;
+    const int32_t shift = literalBits;
+    const uint32_t mask = literalMask;
     int32_t depth = 0;
     for (;;) {
-        if (code < 0 || code >= defined || depth == tableSize)
+        if (code < 0 || code >= limit || depth == maxDepth)
             throw CFileCorruptedError();
-        const uint32_t entry = table[static_cast<size_t>(code)];
-        stringStack[static_cast<size_t>(depth++)] = entry & literalMask;
-        const uint32_t prefix = entry >> literalBits;
+        const uint32_t entry = entries[code];
+        stack[depth++] = entry & mask;
+        const uint32_t prefix = entry >> shift;
         if (prefix == 0)
             break;
         code = static_cast<int32_t>(prefix) - 1;
     }
     if (setFirstSymbol)
-        firstSymbol = static_cast<int32_t>(stringStack[static_cast<size_t>(depth - 1)]);
-    while (depth > 0) {
-        writer->writeBits(stringStack[static_cast<size_t>(--depth)], outputBits);
-        ++emitted;
-    }
+        firstSymbol = static_cast<int32_t>(stack[depth - 1]);
+    writer->writeReversed(stack, depth, outputBits);
+    emitted += depth;
 }
 
 int32_t CLzwDecoder::decode(int32_t limit) {

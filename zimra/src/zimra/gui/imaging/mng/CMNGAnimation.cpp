@@ -108,6 +108,9 @@ CMNGAnimationContext::CMNGAnimationContext(const P<IMemoryBlock>& bytes, const P
         mng_setcb_closestream(h, openOrClose);
         mng_setcb_readdata(h, readNothing);
         mng_set_canvasstyle(h, MNG_CANVAS_RGBA8);
+        // An image without colour information would get libmng's default gamma, which against its display gamma
+        // of 2.2 is the identity: with no default the rows skip that pass unchanged.
+        mng_set_dfltimggamma(h, 0.0);
         mng_retcode result = mng_read_pushdata(h, const_cast<uint8_t*>(data->getData()),
                                                static_cast<mng_size_t>(data->getSize()), MNG_TRUE);
         if (result != MNG_NOERROR)

@@ -3,9 +3,13 @@
 
 #include "zimra/Create.h"
 #include "zimra/gui/wx/CCoreButtonControls.h"
+#include "zimra/gui/wx/CCoreCanvasWindow.h"
 #include "zimra/gui/wx/CCoreDateTimePicker.h"
 #include "zimra/gui/wx/CCoreDropList.h"
+#include "zimra/gui/wx/CCoreImageButton.h"
+#include "zimra/gui/wx/CCoreImageDisplay.h"
 #include "zimra/gui/wx/CCoreRangeControls.h"
+#include "zimra/gui/wx/CCoreScrollPanel.h"
 #include "zimra/gui/wx/CCoreTabView.h"
 #include "zimra/gui/wx/CCoreTableView.h"
 #include "zimra/gui/wx/CCoreTextControls.h"
@@ -47,6 +51,12 @@ void registerControlFactories(IWindowSystem* system) {
     registerControlFactory<CCoreDropListFactory, ICoreDropListFactory>(system);
     registerControlFactory<CCoreTabViewFactory, ICoreTabViewFactory>(system);
     registerControlFactory<CCoreDateTimePickerFactory, ICoreDateTimePickerFactory>(system);
+    registerControlFactory<CCoreImageButtonFactory, ICoreImageButtonFactory>(system);
+    registerControlFactory<CCoreCanvasWindowFactory, ICoreCanvasWindowFactory>(system);
+    registerControlFactory<CCoreImageDisplayFactory, ICoreImageDisplayFactory>(system);
+    registerControlFactory<CCoreScrollPanelFactory, ICoreScrollPanelFactory>(system);
+    registerControlFactory<CCoreScrollContentPanelFactory, ICoreScrollContentPanelFactory>(system);
+    registerControlFactory<CCoreScrollTopPanelFactory, ICoreScrollTopPanelFactory>(system);
     registerDialogFactory<CMessageBoxFactory, IMessageBoxFactory>(system);
     registerDialogFactory<CFileDialogFactory, IFileDialogFactory>(system);
     registerDialogFactory<CFolderDialogFactory, IFolderDialogFactory>(system);

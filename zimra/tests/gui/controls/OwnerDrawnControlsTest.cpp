@@ -38,13 +38,13 @@ void waitForScreen(IWindow& window) {
     pump(150);
 }
 
-wxWindow* nativeOf(IWindow& window) {
+wxWindow* drawnNativeOf(IWindow& window) {
     return window.getCoreWindow()->getNativeWindow();
 }
 
 // The middle of a window on the screen.
 wxPoint middleOf(IWindow& window) {
-    const wxRect rect = nativeOf(window)->GetScreenRect();
+    const wxRect rect = drawnNativeOf(window)->GetScreenRect();
     return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
 }
 
@@ -357,7 +357,7 @@ TEST(OwnerDrawnControls, ScrollPanelTurnsRequestsIntoPositions) {
     ASSERT_TRUE(w.frame->isShowing());
     auto core = w.scroll->core<ICoreScrollPanel>();
     auto* panel = dynamic_cast<wx::CCoreScrollPanel*>(core.get());
-    wxWindow* native = nativeOf(*w.scroll);
+    wxWindow* native = drawnNativeOf(*w.scroll);
     // 500 x 300 under a 20 high top panel in 200 x 150: both bars, ranges of the content, pages of the viewport.
     const CSize viewport = core->getViewportSize();
     EXPECT_LT(viewport.width, 200);
@@ -386,7 +386,7 @@ TEST(OwnerDrawnControls, ScrollPanelTurnsRequestsIntoPositions) {
     EXPECT_EQ(request(wxEVT_SCROLLWIN_PAGEDOWN, wxVERTICAL), Log{"scrolled to 0," + std::to_string(line + page)});
     EXPECT_EQ(request(wxEVT_SCROLLWIN_THUMBTRACK, wxVERTICAL, 300 - viewport.height + 1), Log{"scrolled to 0," + maxY});
     EXPECT_EQ(native->GetScrollPos(wxVERTICAL), 300 - viewport.height);
-    EXPECT_EQ(nativeOf(*w.scroll->content)->GetPosition(), wxPoint(0, 20 - (300 - viewport.height)));
+    EXPECT_EQ(drawnNativeOf(*w.scroll->content)->GetPosition(), wxPoint(0, 20 - (300 - viewport.height)));
     EXPECT_EQ(request(wxEVT_SCROLLWIN_BOTTOM, wxVERTICAL), Log{"scrolled to 0," + maxY});
     EXPECT_EQ(request(wxEVT_SCROLLWIN_PAGEUP, wxHORIZONTAL), Log{"scrolled to 0," + maxY});
     EXPECT_EQ(request(wxEVT_SCROLLWIN_THUMBRELEASE, wxHORIZONTAL, 40), Log{"scrolled to 40," + maxY});
@@ -439,7 +439,7 @@ TEST(OwnerDrawnControls, PaintOnTheScreen) {
     const std::filesystem::path artefacts = std::filesystem::path(KILN_BINARY_DIR) / "test-artefacts";
     std::filesystem::create_directories(artefacts);
     const std::filesystem::path shot = artefacts / "owner-drawn-window.png";
-    wxWindow* frame = nativeOf(*w.frame);
+    wxWindow* frame = drawnNativeOf(*w.frame);
     const wxPoint origin = frame->GetScreenRect().GetTopLeft() + frame->GetClientAreaOrigin();
     const std::string crop = "340x290+" + std::to_string(origin.x) + "+" + std::to_string(origin.y);
     const auto grabbed = kiln::test::runTool({"import", "-window", "root", "-crop", crop, "+repage", shot.string()});

@@ -35,6 +35,11 @@ bool isDropFormatTaken(const std::string& name) {
            name.compare(0, sizeof(kDropObjectPrefix) - 1, kDropObjectPrefix) == 0;
 }
 
+}  // namespace
+
+// Named rather than file-local: the drop target class keeps one as a member.
+namespace dragdrop {
+
 // MIME payloads as they arrived, or only their names before the drop.
 class CArrivedMimeData : public CObject, public virtual posix::IMimeData {
 public:
@@ -58,7 +63,9 @@ private:
     std::vector<std::pair<std::string, std::string>> payloads;
 };
 
-}  // namespace
+}  // namespace dragdrop
+
+using dragdrop::CArrivedMimeData;
 
 // ----- the source's data -----
 

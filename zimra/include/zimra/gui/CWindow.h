@@ -123,6 +123,14 @@ public:
     void setDragDropListener(IDragDropListener* listener) override;
     void setDragDropListener(const P<IDragDropListener>& listener) override;
     PFrail<IDragDropListener> getDragDropListener() override { return dragDropListener; }
+    void setDelegate(const P<IWindowDelegate>& value) override { delegate = value; }
+    P<IWindowDelegate> getDelegate() override { return delegate; }
+    CEventHandlerList<IMouseWheelEvent>& getMouseWheelHandlers() override { return mouseWheelHandlers; }
+    CEventHandlerList<IKeyEvent>& getKeyHandlers() override { return keyHandlers; }
+    void addKeyTrigger(const P<IKeyTrigger>& trigger) override;
+    bool removeKeyTrigger(IKeyTrigger* trigger) override;
+    std::vector<P<IKeyTrigger>> getKeyTriggers() override { return keyTriggers; }
+    void dispatchKeyEvent(IKeyEvent* event) override;
 
     // Geometry and layout reach the core window as well.
     void setPosition(const CPoint& position) override;
@@ -204,6 +212,10 @@ private:
     String toolTipText;
     bool acceptFiles = false;
     PFrail<IDragDropListener> dragDropListener;
+    P<IWindowDelegate> delegate;
+    CEventHandlerList<IMouseWheelEvent> mouseWheelHandlers;
+    CEventHandlerList<IKeyEvent> keyHandlers;
+    std::vector<P<IKeyTrigger>> keyTriggers;
     P<IMouseCursor> mouseCursor;
     P<ILayoutInfoModifier> layoutInfoModifiers[3];
 };

@@ -8,6 +8,7 @@
 #include "zimra/CRect.h"
 #include "zimra/CSize.h"
 #include "zimra/IBase.h"
+#include "zimra/IKeyTrigger.h"
 #include "zimra/P.h"
 #include "zimra/PFrail.h"
 #include "zimra/String.h"
@@ -71,6 +72,10 @@ public:
     // every drop goes to that listener instead.
     virtual void setAcceptFiles(bool accept) = 0;
     virtual void setDragDropListener(const PFrail<IDragDropListener>& listener) = 0;
+    virtual void addKeyTrigger(const P<IKeyTrigger>& trigger) = 0;
+    virtual void removeKeyTrigger(IKeyTrigger* trigger) = 0;
+    // Feeds the key to the window's key triggers, then hands it to the owner's parent.
+    virtual void propagateKeyEvent(IKeyEvent* event) = 0;
 
     virtual void clearSizeHintFlags() = 0;
     // True when the natural size changed with the assigned hint, so that the layout runs again.

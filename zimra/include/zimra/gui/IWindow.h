@@ -11,6 +11,9 @@
 #include "zimra/gui/ILayoutGroup.h"
 #include "zimra/gui/IMouseCursor.h"
 #include "zimra/gui/IWindowSystem.h"
+#include "zimra/IKeyTrigger.h"
+#include "zimra/gui/InputEvents.h"
+#include "zimra/gui/WindowEventHandlers.h"
 #include "zimra/gui/WindowListeners.h"
 
 namespace zimra::gui {
@@ -136,6 +139,20 @@ public:
     virtual void setDragDropListener(IDragDropListener* listener) = 0;
     virtual void setDragDropListener(const P<IDragDropListener>& listener) = 0;
     virtual PFrail<IDragDropListener> getDragDropListener() = 0;
+
+    // The keyboard focus order (the Tab key) comes from the delegate; without one Tab leaves the focus.
+    virtual void setDelegate(const P<IWindowDelegate>& delegate) = 0;
+    virtual P<IWindowDelegate> getDelegate() = 0;
+    // Called by the core window with every mouse-wheel event, and with every key press and release after the
+    // key triggers, the parents and the focus order had it.
+    virtual CEventHandlerList<IMouseWheelEvent>& getMouseWheelHandlers() = 0;
+    virtual CEventHandlerList<IKeyEvent>& getKeyHandlers() = 0;
+    // Keyboard shortcuts that fire while the window or one of its children has the keyboard.
+    virtual void addKeyTrigger(const P<IKeyTrigger>& trigger) = 0;
+    virtual bool removeKeyTrigger(IKeyTrigger* trigger) = 0;
+    virtual std::vector<P<IKeyTrigger>> getKeyTriggers() = 0;
+    // A key of this window or of a child: the window's key triggers see it, then the parents'.
+    virtual void dispatchKeyEvent(IKeyEvent* event) = 0;
 };
 
 }  // namespace zimra::gui

@@ -499,6 +499,34 @@ void CWindow::setDragDropListener(const P<IDragDropListener>& listener) {
         core->setDragDropListener(dragDropListener);
 }
 
+void CWindow::addKeyTrigger(const P<IKeyTrigger>& trigger) {
+    if (!trigger)
+        return;
+    keyTriggers.push_back(trigger);
+    if (core)
+        core->addKeyTrigger(trigger);
+}
+
+bool CWindow::removeKeyTrigger(IKeyTrigger* trigger) {
+    for (auto it = keyTriggers.begin(); it != keyTriggers.end(); ++it) {
+        if (it->get() == trigger) {
+            const P<IKeyTrigger> keep = *it;
+            keyTriggers.erase(it);
+            if (core)
+                core->removeKeyTrigger(trigger);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CWindow::dispatchKeyEvent(IKeyEvent* event) {
+    if (core)
+        core->propagateKeyEvent(event);
+    else if (const P<IWindow> parent = getParent())
+        parent->dispatchKeyEvent(event);
+}
+
 P<IValueList> CWindow::getProperties() {
     if (!properties)
         properties = create<CValueList>(false);

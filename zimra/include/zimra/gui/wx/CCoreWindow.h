@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "zimra/CKeyTriggerManager.h"
 #include "zimra/CObject.h"
 #include "zimra/gui/ICoreWindow.h"
 #include "zimra/gui/IWindow.h"
@@ -12,6 +13,7 @@
 
 class wxCloseEvent;
 class wxMouseEvent;
+class wxKeyEvent;
 class wxFont;
 
 namespace zimra::gui::wx {
@@ -74,6 +76,9 @@ public:
     bool removeWindowFocusListener(IWindowFocusListener* listener) override;
     void setAcceptFiles(bool accept) override;
     void setDragDropListener(const PFrail<IDragDropListener>& listener) override;
+    void addKeyTrigger(const P<IKeyTrigger>& trigger) override;
+    void removeKeyTrigger(IKeyTrigger* trigger) override;
+    void propagateKeyEvent(IKeyEvent* event) override;
     // The wx drop target the window got for drops, or null.
     CDropTarget* getDropTarget() const { return dropTarget; }
 
@@ -119,6 +124,11 @@ private:
     void handleCaptureLost();
     void endDrag(const CPoint& position, int32_t cancelled);
     void handleFocus(bool focused);
+    void handleKey(wxKeyEvent& event, bool pressed);
+    void handleWheel(wxMouseEvent& event);
+    // Tab: the focus goes to the next (previous) window of the owner's focus order that is enabled and
+    // showing. True when it went somewhere.
+    bool moveFocus(bool backwards);
 
     IWindow* owner;
     wxWindow* handle;
@@ -146,6 +156,8 @@ private:
     bool acceptFiles = false;
     PFrail<IDragDropListener> dragDropListener;
     CDropTarget* dropTarget = nullptr;
+    // Made with the first key trigger; the window system's work loop lets its sequences expire.
+    P<CKeyTriggerManager> keyTriggers;
     // Gives the window a drop target while it takes drops, and takes it away when it no longer does.
     void updateDropTarget();
 };

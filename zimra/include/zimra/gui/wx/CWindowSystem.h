@@ -2,6 +2,8 @@
 // facts, off-screen draw contexts and the pool of back buffers.
 #pragma once
 
+#include <memory>
+
 #include <vector>
 
 #include "zimra/gui/CWindowSystemBase.h"
@@ -28,6 +30,14 @@ public:
     P<IDragDropOperation> createDragDropOperation(const P<IMultiFormatData>& data, int32_t button,
                                                   int32_t allowedEffects) override;
 
+    // The workers run from a wx timer at the interval they ask for, while a wx application runs.
+    void addWorker(IWorker* worker) override;
+    void addOwnedWorker(IWorker* worker) override;
+    void removeWorker(IWorker* worker) override;
+    void updateInterval(IWorker* worker) override;
+    // The period the timer runs at now, 0 when it is stopped.
+    int32_t getScheduledInterval() const;
+
     // One brush per colour while someone holds it.
     P<CBrush> getBrush(uint32_t color);
     void forgetBrush(CBrush* brush);
@@ -40,6 +50,10 @@ public:
     size_t getIdleBufferCount() const { return idleBuffers.size(); }
 
 private:
+    class WorkTimer;
+    void scheduleWork();
+
+    std::unique_ptr<WorkTimer> workTimer;
     P<IFont> defaultFont;
     std::vector<P<CDoubleBuffer>> idleBuffers;
     std::vector<P<CMouseCursor>> cursors;

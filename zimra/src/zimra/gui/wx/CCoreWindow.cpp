@@ -6,12 +6,15 @@
 #include <wx/font.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
 #include "../TextUnits.h"
 #include "zimra/Cast.h"
+#include "zimra/CGlobalObjFactory.h"
 #include "zimra/Create.h"
+#include "zimra/posix/CKeyboardManager.h"
 #include "zimra/gui/CInputEvents.h"
 #include "zimra/gui/CWindow.h"
 #include "zimra/gui/wx/CDIBDraw.h"
@@ -27,6 +30,53 @@ namespace {
 std::unordered_map<const wxWindow*, CCoreWindow*>& marks() {
     static std::unordered_map<const wxWindow*, CCoreWindow*> table;
     return table;
+}
+
+// wx key codes as Windows virtual keys, the codes the keyboard manager translates.
+int32_t virtualKeyOfWxKey(int key) {
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        return key;
+    if (key >= 'a' && key <= 'z')
+        return key - 'a' + 'A';
+    if (key >= WXK_F1 && key <= WXK_F24)
+        return 0x70 + (key - WXK_F1);
+    if (key >= WXK_NUMPAD0 && key <= WXK_NUMPAD9)
+        return 0x60 + (key - WXK_NUMPAD0);
+    switch (key) {
+    case WXK_BACK: return 0x08;
+    case WXK_TAB: return 0x09;
+    case WXK_RETURN: case WXK_NUMPAD_ENTER: return 0x0D;
+    case WXK_SHIFT: return 0x10;
+    case WXK_CONTROL: return 0x11;
+    case WXK_ALT: return 0x12;
+    case WXK_PAUSE: return 0x13;
+    case WXK_CAPITAL: return 0x14;
+    case WXK_ESCAPE: return 0x1B;
+    case WXK_SPACE: return 0x20;
+    case WXK_PAGEUP: return 0x21;
+    case WXK_PAGEDOWN: return 0x22;
+    case WXK_END: return 0x23;
+    case WXK_HOME: return 0x24;
+    case WXK_LEFT: return 0x25;
+    case WXK_UP: return 0x26;
+    case WXK_RIGHT: return 0x27;
+    case WXK_DOWN: return 0x28;
+    case WXK_INSERT: return 0x2D;
+    case WXK_DELETE: return 0x2E;
+    default: return 0;
+    }
+}
+
+// The framework's code of a wx key, 0 for keys it has none for; the keyboard manager learns the key's state.
+int32_t frameworkKeyCode(int key, bool pressed) {
+    const int32_t virtualKey = virtualKeyOfWxKey(key);
+    if (virtualKey == 0)
+        return 0;
+    auto* keyboard = dynamic_cast<posix::CKeyboardManager*>(CGlobalObjFactory::get<IKeyboardManager>().get());
+    if (!keyboard)
+        return 0;
+    keyboard->setKeyDown(virtualKey, pressed);
+    return keyboard->getKeyCodeForVirtualKey(virtualKey);
 }
 
 wxColour toWxColour(uint32_t color) {
@@ -69,6 +119,9 @@ public:
         window->Bind(wxEVT_SET_FOCUS, &Hook::onFocus, this);
         window->Bind(wxEVT_KILL_FOCUS, &Hook::onFocus, this);
         window->Bind(wxEVT_DESTROY, &Hook::onDestroy, this);
+        window->Bind(wxEVT_KEY_DOWN, &Hook::onKey, this);
+        window->Bind(wxEVT_KEY_UP, &Hook::onKey, this);
+        window->Bind(wxEVT_MOUSEWHEEL, &Hook::onWheel, this);
         if (window->IsTopLevel())
             window->Bind(wxEVT_CLOSE_WINDOW, &Hook::onClose, this);
     }
@@ -82,6 +135,9 @@ public:
         window->Unbind(wxEVT_SET_FOCUS, &Hook::onFocus, this);
         window->Unbind(wxEVT_KILL_FOCUS, &Hook::onFocus, this);
         window->Unbind(wxEVT_DESTROY, &Hook::onDestroy, this);
+        window->Unbind(wxEVT_KEY_DOWN, &Hook::onKey, this);
+        window->Unbind(wxEVT_KEY_UP, &Hook::onKey, this);
+        window->Unbind(wxEVT_MOUSEWHEEL, &Hook::onWheel, this);
         if (window->IsTopLevel())
             window->Unbind(wxEVT_CLOSE_WINDOW, &Hook::onClose, this);
     }
@@ -122,6 +178,8 @@ private:
             core.handleDestroyed();
     }
     void onClose(wxCloseEvent& event) { core.handleClose(event); }
+    void onKey(wxKeyEvent& event) { core.handleKey(event, event.GetEventType() == wxEVT_KEY_DOWN); }
+    void onWheel(wxMouseEvent& event) { core.handleWheel(event); }
 
     CCoreWindow& core;
 };
@@ -169,6 +227,8 @@ CCoreWindow::CCoreWindow(IWindow* owner, wxWindow* handle, bool ownsHandle, IWin
 
 CCoreWindow::~CCoreWindow() {
     destroying = true;
+    if (keyTriggers && windowSystem)
+        windowSystem->removeWorker(keyTriggers.get());
     wxWindow* window = handle;
     // The handlers and the mark go first, whoever keeps the wx window: a window that outlives its core
     // window must not call into freed memory.
@@ -228,6 +288,93 @@ void CCoreWindow::updateDropTarget() {
     }
     dropTarget->setAcceptFiles(acceptFiles);
     dropTarget->setListener(dragDropListener);
+}
+
+void CCoreWindow::addKeyTrigger(const P<IKeyTrigger>& trigger) {
+    if (!trigger)
+        return;
+    if (!keyTriggers) {
+        keyTriggers = create<CKeyTriggerManager>(false);
+        if (windowSystem)
+            windowSystem->addWorker(keyTriggers.get());
+    }
+    keyTriggers->addTrigger(trigger);
+}
+
+void CCoreWindow::removeKeyTrigger(IKeyTrigger* trigger) {
+    if (keyTriggers)
+        keyTriggers->removeTrigger(trigger);
+}
+
+void CCoreWindow::propagateKeyEvent(IKeyEvent* event) {
+    if (!event)
+        return;
+    if (keyTriggers) {
+        if (event->isReleased())
+            keyTriggers->keyUp(event->getKey());
+        else
+            keyTriggers->keyDown(event->getKey());
+    }
+    if (owner) {
+        if (const P<IWindow> parent = owner->getParent())
+            parent->dispatchKeyEvent(event);
+    }
+}
+
+void CCoreWindow::handleKey(wxKeyEvent& event, bool pressed) {
+    event.Skip();
+    if (!owner || (pressed && event.IsAutoRepeat()))
+        return;
+    const int32_t code = frameworkKeyCode(event.GetKeyCode(), pressed);
+    if (code == 0)
+        return;
+    const P<IBase> keep(static_cast<ICoreWindow*>(this));
+    const P<CKeyEvent> keyEvent = create<CKeyEvent>(P<IBase>(owner), pressed ? 0 : 1, code);
+    if (keyTriggers) {
+        if (pressed)
+            keyTriggers->keyDown(code);
+        else
+            keyTriggers->keyUp(code);
+    }
+    if (const P<IWindow> parent = owner->getParent())
+        parent->dispatchKeyEvent(keyEvent.get());
+    // A Tab that moved the focus by the window's own order is not for wx's navigation as well.
+    if (code == 9 && pressed && moveFocus(event.ShiftDown()))
+        event.Skip(false);
+    owner->getKeyHandlers().call(keyEvent.get());
+}
+
+bool CCoreWindow::moveFocus(bool backwards) {
+    const P<IWindowDelegate> delegate = owner ? owner->getDelegate() : P<IWindowDelegate>();
+    if (!delegate)
+        return false;
+    auto step = [&](IWindow* from) {
+        return backwards ? delegate->getPreviousInFocusOrder(from) : delegate->getNextInFocusOrder(from);
+    };
+    // An order that comes round again without a window to take the focus ends the search.
+    std::vector<IWindow*> seen{owner};
+    for (P<IWindow> candidate = step(owner); candidate; candidate = step(candidate.get())) {
+        if (std::find(seen.begin(), seen.end(), candidate.get()) != seen.end())
+            return false;
+        if (candidate->isEnabled() && candidate->isShowing()) {
+            candidate->requestFocus();
+            return true;
+        }
+        seen.push_back(candidate.get());
+    }
+    return false;
+}
+
+void CCoreWindow::handleWheel(wxMouseEvent& event) {
+    event.Skip();
+    if (!owner)
+        return;
+    const int notch = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
+    const double delta = static_cast<double>(event.GetWheelRotation()) / notch;
+    const int32_t kind = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? 1 : 0;
+    const P<CMouseWheelEvent> wheelEvent =
+        create<CMouseWheelEvent>(P<IBase>(owner), delta, kind, CPoint(event.GetX(), event.GetY()));
+    owner->getMouseWheelHandlers().call(wheelEvent.get());
 }
 
 void CCoreWindow::handleDestroyed() {
@@ -332,6 +479,9 @@ void CCoreWindow::handleCaptureLost() {
 }
 
 void CCoreWindow::handleFocus(bool focused) {
+    // Keys held while the focus moves are never seen going up here.
+    if (keyTriggers)
+        keyTriggers->reset();
     if (!owner)
         return;
     owner->setFocused(focused);

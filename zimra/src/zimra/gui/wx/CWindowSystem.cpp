@@ -1,18 +1,20 @@
 // The window system over wx.
-#include "zimra/gui/wx/CCoreMenu.h"
-#include "zimra/gui/wx/CDragDrop.h"
 #include "zimra/gui/wx/CWindowSystem.h"
 
+#include <wx/app.h>
 #include <wx/display.h>
 #include <wx/gdicmn.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 
 #include "zimra/Create.h"
 #include "zimra/gui/wx/CCoreFrameWindow.h"
+#include "zimra/gui/wx/CCoreMenu.h"
 #include "zimra/gui/wx/CCoreModalFrameWindow.h"
 #include "zimra/gui/wx/CDIBDraw.h"
+#include "zimra/gui/wx/CDragDrop.h"
 #include "zimra/gui/wx/CFontFactory.h"
 #include "zimra/gui/wx/ControlFactories.h"
 
@@ -21,6 +23,10 @@ namespace zimra::gui::wx {
 CWindowSystem::CWindowSystem() = default;
 
 CWindowSystem::~CWindowSystem() {
+    // A timer outliving the wx application has no loop left to leave: it is let go unstopped.
+    if (workTimer && !wxTheApp)
+        workTimer.release();
+    workTimer.reset();
     idleBuffers.clear();
     for (CBrush* brush : brushes)
         brush->detach();
@@ -119,6 +125,57 @@ void CWindowSystem::releaseDoubleBuffer(const P<CDoubleBuffer>& buffer) {
     idleBuffers.push_back(buffer);
     if (idleBuffers.size() > kIdleBuffers)
         idleBuffers.erase(idleBuffers.begin());
+}
+
+class CWindowSystem::WorkTimer : public wxTimer {
+public:
+    explicit WorkTimer(CWindowSystem& system) : system(system) {}
+    void Notify() override {
+        system.work();
+        system.scheduleWork();
+    }
+
+private:
+    CWindowSystem& system;
+};
+
+void CWindowSystem::scheduleWork() {
+    if (!wxTheApp)
+        return;
+    const int32_t interval = getInterval();
+    if (interval <= 0) {
+        if (workTimer)
+            workTimer->Stop();
+        return;
+    }
+    if (!workTimer)
+        workTimer = std::make_unique<WorkTimer>(*this);
+    if (!workTimer->IsRunning() || workTimer->GetInterval() != interval)
+        workTimer->Start(interval);
+}
+
+int32_t CWindowSystem::getScheduledInterval() const {
+    return workTimer && workTimer->IsRunning() ? workTimer->GetInterval() : 0;
+}
+
+void CWindowSystem::addWorker(IWorker* worker) {
+    CWindowSystemBase::addWorker(worker);
+    scheduleWork();
+}
+
+void CWindowSystem::addOwnedWorker(IWorker* worker) {
+    CWindowSystemBase::addOwnedWorker(worker);
+    scheduleWork();
+}
+
+void CWindowSystem::removeWorker(IWorker* worker) {
+    CWindowSystemBase::removeWorker(worker);
+    scheduleWork();
+}
+
+void CWindowSystem::updateInterval(IWorker* worker) {
+    CWindowSystemBase::updateInterval(worker);
+    scheduleWork();
 }
 
 P<IDragDropOperation> CWindowSystem::createDragDropOperation(const P<IMultiFormatData>& data, int32_t button,

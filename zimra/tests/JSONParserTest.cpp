@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "zimra/CEndOfStreamError.h"
+#include "zimra/CException.h"
 #include "zimra/CJsonParser.h"
 #include "zimra/CJsonParserError.h"
 #include "zimra/CJsonPrinter.h"
@@ -222,4 +224,48 @@ TEST(JSONParser, ReadsBackWhatThePrinterWrites) {
     whole->add(create<CVariantDouble>(2.0));
     whole->add(create<CVariantDouble>(-0.0));
     EXPECT_EQ(parsed(utf8(CJsonPrinter(false).print(whole.get()))), "[i2,i0]");
+}
+
+namespace {
+
+// What a parse answers, for comparing two texts: the tree or the error, and where the stream stands.
+std::string outcome(CJsonParser& parser, const String& text) {
+    std::string out;
+    try {
+        out = canonical(parser.parse(text).get());
+    } catch (const CException& error) {
+        out = std::string(typeid(error).name()) + " " + utf8(error.getMessage());
+    }
+    const P<CPeekableInStream>& stream = parser.getStream();
+    return out + " at " + (stream ? std::to_string(stream->getPosition()) : std::string("-"));
+}
+
+}  // namespace
+
+// Long UTF-8 texts are decoded a part at a time; wherever a part ends, a parse must answer what it answers for
+// the same text as UTF-16: values, invalid bytes left out, errors and their positions, the stream's position.
+TEST(JSONParser, LongUtf8TextAnswersAsItsUtf16Form) {
+    const std::vector<std::string> snippets = {
+        "\"\xC3\xA9\xE9\x9F\xB3\xF0\x9F\x94\xA5\"",       // two-, three- and four-byte characters
+        "\"\x80\x80\x80\x80\x80\xBF\"",                    // continuation bytes without a lead
+        "\"\xE9\x9F\", \"\xF0\x9F\x94\"",                  // sequences cut short
+        "\"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xFF\"",    // overlong, surrogate, beyond U+10FFFF, never a lead
+        "\"a\\u00e9\\ud83d\\udd25\\n\\\"\"",               // escapes
+        "true, false, nULL",
+        "-12.5e+3, 123456789012345678901234",
+        "{\"key\": [1, 2], \"\xC3\xA9\": {}}",
+    };
+    CJsonParser utf8Parser;
+    CJsonParser utf16Parser;
+    for (const std::string& snippet : snippets) {
+        for (size_t at = 65526; at <= 65541; ++at) {
+            SCOPED_TRACE(hex(snippet) + " at " + std::to_string(at));
+            const std::string head = "[\"" + std::string(at - 5, 'x') + "\", " + snippet;
+            for (const std::string& bytes : {head + "]", head}) {
+                const String text = fromUTF8(bytes.data(), static_cast<int32_t>(bytes.size()));
+                const std::string expected = outcome(utf16Parser, toUTF16Encoded(text));
+                EXPECT_EQ(outcome(utf8Parser, text), expected);
+            }
+        }
+    }
 }

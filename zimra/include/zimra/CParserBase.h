@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "zimra/CObject.h"
 #include "zimra/CPeekableInStream.h"
@@ -14,23 +15,25 @@ namespace zimra {
 // fixed texts that derived parsers and their callers share, so the texts never change.
 //
 // A parse over a whole text (beginText) reads the text's units directly instead of calling the
-// stream for every character; the stream is brought to the same position when the parse ends
-// (endText), and takes over on the rare paths whose failures the stream itself reports.
+// stream for every character; the stream stands at the same position when the parse ends
+// (endText), and takes over on the rare paths whose failures the stream itself reports. A UTF-8
+// text is decoded a window at a time while it is read directly, and as a whole only when the
+// stream is needed.
 class CParserBase : public CObject {
 public:
     CParserBase() = default;
     ~CParserBase() override;
 
     // The stream a parse reads; null until a parse begins.
-    const P<CPeekableInStream>& getStream() const { return stream; }
+    const P<CPeekableInStream>& getStream() const;
 
 protected:
-    // Creates the stream over the text and reads the text's units directly from now on.
+    // Reads the text's units directly from now on; the stream over the text follows when needed.
     void beginText(const String& text);
-    // Moves the stream to where the parse stands and ends the direct reading. Throws nothing.
+    // Leaves the stream where the parse stands and ends the direct reading. Throws nothing.
     void endText() noexcept;
 
-    bool hasMore() { return direct ? cursor < length : hasMoreInStream(); }
+    bool hasMore() { return (direct && cursor < length) || hasMoreInStream(); }
     // The next character, not consumed; "unexpected end of stream" at the end.
     char16_t peek() { return direct && cursor < length ? units[cursor] : peekInStream(); }
     // Consumes count characters.
@@ -61,14 +64,20 @@ protected:
     // 0 to 9 for a digit; otherwise -1, or "not a number value" when strict.
     static int32_t digitValue(char16_t character, bool strict);
 
-    P<CPeekableInStream> stream;
+    // Once the cursor has reached length while direct: moves on to the text's next units, false at its
+    // end. Pointers into units are invalid afterwards.
+    bool nextUnits();
+
+    mutable P<CPeekableInStream> stream;
 
     // While direct, the parse stands at units[cursor] of length units; derived parsers may scan ahead
-    // there and move the cursor, but never past length.
+    // there and move the cursor, but never past length. Those units begin at unit unitsStart of the
+    // text.
     const char16_t* units = nullptr;
     int32_t length = 0;
     int32_t cursor = 0;
     bool direct = false;
+    int64_t unitsStart = 0;
 
 private:
     bool hasMoreInStream();
@@ -76,9 +85,21 @@ private:
     void advanceInStream(int32_t count);
     char16_t readCharInStream();
     // Hands the reading back to the stream, positioned where the parse stands.
-    void leaveText() noexcept;
+    void leaveText();
+    void leaveTextAt(int64_t position);
+    // Makes the stream over the whole text, at the given byte position.
+    void makeStream(int64_t position) const;
 
+    // The text as given, and as UTF-16 units once they are needed as a whole.
     String source;
+    mutable String wide;
+    // The byte position of a stream not made yet, else -1.
+    mutable int64_t pendingPosition = -1;
+    // The UTF-8 bytes still to decode into the window, while a UTF-8 text is read directly.
+    const uint8_t* utf8 = nullptr;
+    int32_t utf8Length = 0;
+    int32_t utf8Next = 0;
+    std::unique_ptr<char16_t[]> window;
 };
 
 }  // namespace zimra

@@ -1,9 +1,12 @@
 // Reads JSON text into variants by recursive descent over the parser base's character stream.
 #include "zimra/CJsonParser.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
+#include <new>
+#include <typeinfo>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -20,18 +23,57 @@
 #include "zimra/CVariantMap.h"
 #include "zimra/CVariantNull.h"
 #include "zimra/CVariantString.h"
+#include "zimra/CWCharString.h"
 #include "zimra/Create.h"
 #include "zimra/StringConversion.h"
+#include "zimra/TypeName.h"
 
 namespace zimra {
 
 namespace {
 
-String textOf(const std::u16string& units) {
-    if (units.empty())
+// A parsed text keeps its units in the same heap block as the string object: a document holds millions of
+// short texts, and each would otherwise cost a second block. It answers as the UTF-16 storage class it
+// extends, its own description included.
+class JsonParsedText final : public CWCharString {
+public:
+    static String make(const char16_t* units, size_t count) {
+        if (count > static_cast<size_t>(INT32_MAX / 2 - 1))
+            return fromWChar(units, static_cast<int32_t>(count));
+        const size_t bytes = count * sizeof(char16_t);
+        void* block = ::operator new(sizeof(JsonParsedText) + bytes + sizeof(char16_t));
+        auto* text = reinterpret_cast<char16_t*>(static_cast<unsigned char*>(block) + sizeof(JsonParsedText));
+        std::char_traits<char16_t>::copy(text, units, count);
+        text[count] = 0;
+        try {
+            return String(P<IString>::adopt(new (block) JsonParsedText(text, static_cast<int32_t>(bytes))));
+        } catch (...) {
+            ::operator delete(block);
+            throw;
+        }
+    }
+
+    static void operator delete(void* block) { ::operator delete(block); }
+
+    String toString() const override {
+        const std::string description = getTypeName(typeid(CWCharString)) + " object";
+        return fromUTF8(description.data(), static_cast<int32_t>(description.size()));
+    }
+
+private:
+    JsonParsedText(const char16_t* text, int32_t bytes) : CWCharString(text, bytes, -1, CString::kReference) {
+        // The units are zero-terminated in the block, as a copied text's are.
+        terminated = true;
+    }
+};
+
+String textOf(const char16_t* units, size_t count) {
+    if (count == 0)
         return String(u"");
-    return fromWChar(units.data(), static_cast<int32_t>(units.size()));
+    return JsonParsedText::make(units, count);
 }
+
+String textOf(const std::u16string& units) { return textOf(units.data(), units.size()); }
 
 int hexValue(char16_t c) {
     if (c >= u'0' && c <= u'9')
@@ -229,18 +271,23 @@ String CJsonParser::readString(bool isKey) {
         while (stop != end && *stop != u'"' && *stop != u'\\')
             ++stop;
         cursor = static_cast<int32_t>(stop - units);
-        if (stop == end)
+        if (stop == end) {
+            // The text goes on in the next units, or it ends inside the string.
+            result.append(start, stop);
+            if (nextUnits())
+                continue;
             throw CParseError(String("unexpected end of stream"));
+        }
         if (*stop == u'"') {
             ++cursor;
             if (result.empty())
-                return isKey ? sharedKey(start, stop) : fromWChar(start, static_cast<int32_t>(stop - start));
+                return isKey ? sharedKey(start, stop) : textOf(start, static_cast<size_t>(stop - start));
             result.append(start, stop);
-            return textOf(result);
+            return isKey ? sharedKey(result.data(), result.data() + result.size()) : textOf(result);
         }
         result.append(start, stop);
         ++cursor;
-        if (cursor == length)
+        if (cursor == length && !nextUnits())
             throw CJsonParserError(String("unexspected end of stream"));
         appendEscaped(result, units[cursor++]);
     }
@@ -319,7 +366,7 @@ void CJsonParser::appendEscaped(std::u16string& result, char16_t character) {
 String CJsonParser::sharedKey(const char16_t* start, const char16_t* stop) {
     const auto count = static_cast<size_t>(stop - start);
     if (count > kLongestSharedKey)
-        return fromWChar(start, static_cast<int32_t>(count));
+        return textOf(start, count);
     uint32_t hash = 2166136261u;
     for (const char16_t* at = start; at != stop; ++at)
         hash = (hash ^ *at) * 16777619u;
@@ -330,7 +377,7 @@ String CJsonParser::sharedKey(const char16_t* start, const char16_t* stop) {
     if (known.getByteLength() == static_cast<int32_t>(count * 2) && !known.isNull() &&
         std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(known.getData()), start, count) == 0)
         return slot;
-    slot = fromWChar(start, static_cast<int32_t>(count));
+    slot = textOf(start, count);
     return slot;
 }
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <typeinfo>
@@ -268,4 +269,41 @@ TEST(JSONParser, LongUtf8TextAnswersAsItsUtf16Form) {
             }
         }
     }
+}
+
+// Values that come again within a parse may share one variant; whatever else came between them, each
+// element keeps its own value and kind: integers and doubles of the same bits, 0.0 beside -0.0, texts.
+TEST(JSONParser, RepeatedValuesKeepTheirOwnValueAndKind) {
+    std::string text = "[";
+    std::string expected = "[";
+    for (int i = 0; i < 6000; ++i) {
+        const int v = (i * 7919) % 2500;
+        const double real = std::bit_cast<double>(int64_t{4607182418800017408} + v);  // just above 1.0
+        const std::string digits = std::to_string(v);
+        if (i > 0) {
+            text += ",";
+            expected += ",";
+        }
+        switch (i % 4) {
+        case 0:
+            text += std::to_string(4607182418800017408LL + v);
+            expected += "i" + std::to_string(4607182418800017408LL + v);
+            break;
+        case 1: {
+            char written[40];
+            std::snprintf(written, sizeof written, "%.17g", real);
+            text += written;
+            expected += d(real);
+            break;
+        }
+        case 2:
+            text += "\"t" + digits + "\"";
+            expected += s("t" + digits);
+            break;
+        default:
+            text += v % 2 ? "-0e-5" : "0e-5";
+            expected += d(v % 2 ? -0.0 : 0.0);
+        }
+    }
+    EXPECT_EQ(parsed(text + "]"), expected + "]");
 }

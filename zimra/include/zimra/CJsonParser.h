@@ -54,6 +54,8 @@ protected:
 
 private:
     static constexpr size_t kSharedKeySlots = 512;
+    static constexpr size_t kSharedNumberSlots = 1024;
+    static constexpr size_t kSharedTextSlots = 1024;
     static constexpr size_t kLongestSharedKey = 64;
     static constexpr int64_t kSmallestSharedInteger = -128;
     static constexpr int64_t kLargestSharedInteger = 1023;
@@ -69,6 +71,10 @@ private:
     // Flags, null and small integers never change, so one object of each value serves a whole parse.
     P<IVariant> sharedValue(size_t slot);
     P<IVariant> sharedInteger(int64_t value);
+    // Other numbers and short texts that come again soon after (record fields, enumerations) share their
+    // variant too; a slot keeps the last value that came to it.
+    P<IVariant> sharedNumber(int64_t integer, double real, bool isReal);
+    P<IVariant> sharedText(const char16_t* start, const char16_t* stop);
 
     // What a nesting level has gathered so far.
     struct Level {
@@ -87,6 +93,17 @@ private:
     std::string numberText;
     std::vector<String> keys;
     std::vector<P<IVariant>> values;
+    struct NumberSlot {
+        uint64_t bits = 0;
+        bool isReal = false;
+        P<IVariant> value;
+    };
+    std::vector<NumberSlot> numbers;
+    struct TextSlot {
+        String text;
+        P<IVariant> value;
+    };
+    std::vector<TextSlot> texts;
 };
 
 }  // namespace zimra

@@ -2,6 +2,7 @@
 #include "zimra/CJsonParser.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -236,6 +237,8 @@ std::vector<CJsonParser::Level>& CJsonParser::levels() {
 void CJsonParser::forgetShared() noexcept {
     keys.clear();
     values.clear();
+    numbers.clear();
+    texts.clear();
     // Levels keep small buffers for the next parse; what a large document left is given back.
     for (int32_t i = 0; i <= deepestLevel && static_cast<size_t>(i) < levelStore.size(); ++i) {
         Level& level = levelStore[static_cast<size_t>(i)];
@@ -250,6 +253,19 @@ void CJsonParser::forgetShared() noexcept {
 }
 
 P<IVariant> CJsonParser::parseString() {
+    skipIgnored();
+    if (direct && cursor < length && units[cursor] == u'"') {
+        // A short text without escapes inside the units at hand: shared with its earlier occurrences.
+        const char16_t* const start = units + cursor + 1;
+        const char16_t* const limit = units + std::min<int64_t>(length, cursor + 1 + int64_t{kLongestSharedKey});
+        const char16_t* stop = start;
+        while (stop != limit && *stop != u'"' && *stop != u'\\')
+            ++stop;
+        if (stop != limit && *stop == u'"' && stop != start) {
+            cursor = static_cast<int32_t>(stop + 1 - units);
+            return sharedText(start, stop);
+        }
+    }
     return create<CVariantString>(readString());
 }
 
@@ -465,7 +481,7 @@ P<IVariant> CJsonParser::parseNumber() {
             const int64_t value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
             if (value >= kSmallestSharedInteger && value <= kLargestSharedInteger)
                 return sharedInteger(value);
-            return create<CVariantInt64>(value);
+            return sharedNumber(value, 0, false);
         }
     }
 
@@ -477,7 +493,7 @@ P<IVariant> CJsonParser::parseNumber() {
         if (negative)
             value = -value;
     }
-    return create<CVariantDouble>(value);
+    return sharedNumber(0, value, true);
 }
 
 P<IVariant> CJsonParser::parseBool() {
@@ -517,6 +533,36 @@ P<IVariant> CJsonParser::sharedValue(size_t slot) {
             value = create<CVariantInt64>(static_cast<int64_t>(slot - kFirstIntegerSlot) + kSmallestSharedInteger);
     }
     return value;
+}
+
+P<IVariant> CJsonParser::sharedNumber(int64_t integer, double real, bool isReal) {
+    const uint64_t bits = isReal ? std::bit_cast<uint64_t>(real) : static_cast<uint64_t>(integer);
+    if (numbers.empty())
+        numbers.resize(kSharedNumberSlots);
+    NumberSlot& slot = numbers[((bits * 0x9E3779B97F4A7C15ull) >> 54 ^ (isReal ? 1u : 0u)) & (kSharedNumberSlots - 1)];
+    if (!slot.value || slot.bits != bits || slot.isReal != isReal) {
+        slot.value = isReal ? P<IVariant>(create<CVariantDouble>(real)) : P<IVariant>(create<CVariantInt64>(integer));
+        slot.bits = bits;
+        slot.isReal = isReal;
+    }
+    return slot.value;
+}
+
+P<IVariant> CJsonParser::sharedText(const char16_t* start, const char16_t* stop) {
+    const auto count = static_cast<size_t>(stop - start);
+    uint32_t hash = 2166136261u;
+    for (const char16_t* at = start; at != stop; ++at)
+        hash = (hash ^ *at) * 16777619u;
+    if (texts.empty())
+        texts.resize(kSharedTextSlots);
+    TextSlot& slot = texts[hash & (kSharedTextSlots - 1)];
+    const IString& known = *slot.text;
+    if (slot.value && known.getByteLength() == static_cast<int32_t>(count * 2) &&
+        std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(known.getData()), start, count) == 0)
+        return slot.value;
+    slot.text = textOf(start, count);
+    slot.value = create<CVariantString>(slot.text);
+    return slot.value;
 }
 
 P<IVariant> CJsonParser::sharedInteger(int64_t value) {

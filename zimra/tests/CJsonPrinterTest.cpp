@@ -259,3 +259,25 @@ TEST(CJsonPrinter, JqAcceptsCompactAndPrettyOutput) {
         EXPECT_EQ(result.out, "{\"\xe6\x97\xa5\xe6\x9c\xac\":[[],\"\xd0\x96\"]}\n");
     }
 }
+
+// Texts of several megabytes: the printer hands each finished text its own buffer and builds the next one
+// anew, so two prints of one printer stay whole side by side, and so does a long escaped text.
+TEST(CJsonPrinter, LargeTextsPrintWholeAndStayIndependent) {
+    P<CVariantArray> array = create<CVariantArray>();
+    std::string expected = "[";
+    for (int i = 0; i < 60000; ++i) {
+        const std::string text = "item " + std::to_string(i) + " \xC3\xA9t\xC3\xA9 \"q\"";
+        array->add(create<CVariantString>(str(text)));
+        expected += (i ? ",\"" : "\"") + std::to_string(i).insert(0, "item ") + " \xC3\xA9t\xC3\xA9 \\\"q\\\"\"";
+    }
+    expected += "]";
+    CJsonPrinter printer(false);
+    const String first = printer.print(array);
+    const String second = printer.print(array);
+    EXPECT_EQ(utf8(first), expected);
+    EXPECT_EQ(utf8(second), expected);
+    EXPECT_EQ(first->getLength(), static_cast<int32_t>(expected.size()) - 2 * 60000);
+
+    const std::string line(700000, 'x');
+    EXPECT_EQ(utf8(CJsonPrinter::escape(str(line + "\n" + line))), line + "\\n" + line);
+}

@@ -37,25 +37,34 @@ public:
     static String escape(const String& text);
 
 private:
-    // The text under construction: units [0, used) of buffer, which only grows, so that printing many
-    // texts with one printer allocates once and each piece is written without a capacity check of its own.
+    // The text under construction: units [0, used) of buffer, which grows without copying once large, so that
+    // each piece is written without a capacity check of its own. The finished text takes the buffer over.
     struct Output {
-        std::unique_ptr<char16_t[]> buffer;
+        char16_t* buffer = nullptr;
         size_t capacity = 0;
         size_t used = 0;
+        // Large buffers are mapped pages of their own, which grow without being copied.
+        bool mapped = false;
+
+        Output() = default;
+        Output(const Output&) = delete;
+        Output& operator=(const Output&) = delete;
+        ~Output();
 
         // Room for n units at the end, counted as written.
         char16_t* room(size_t n) {
             if (capacity - used < n)
                 grow(n);
-            char16_t* at = buffer.get() + used;
+            char16_t* at = buffer + used;
             used += n;
             return at;
         }
         void put(char16_t unit) { *room(1) = unit; }
         void put(std::u16string_view units);
         void grow(size_t n);
-        std::u16string_view text() const { return {buffer.get(), used}; }
+        std::u16string_view text() const { return {buffer, used}; }
+        // The text written so far as a string, which keeps the buffer; the output is empty afterwards.
+        String take();
     };
 
     // Appends the variant; false when it is of no kind that JSON can show.

@@ -4,17 +4,45 @@
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/iconbndl.h>
+#include <wx/image.h>
 
 #include "zimra/Cast.h"
 #include "zimra/Create.h"
+#include "zimra/IIconFactory.h"
 #include "zimra/gui/wx/CCoreMenu.h"
 #include "zimra/gui/wx/CRegionCreator.h"
+#include "zimra/gui/wx/SystemBitmaps.h"
 
 namespace zimra::gui::wx {
 namespace {
 
 wxTopLevelWindow* topLevelOf(wxWindow* window) {
     return dynamic_cast<wxTopLevelWindow*>(window);
+}
+
+// The frame's icon from the "iconURI" property, in the large and the small size; an icon that does not load
+// leaves the system's.
+void applyFrameIcon(wxWindow* handle, IValueList& properties) {
+    auto* window = topLevelOf(handle);
+    const P<IURI> uri = properties.getURI(String("iconURI"), nullptr);
+    if (!window || !uri)
+        return;
+    wxIconBundle icons;
+    for (const int side : {32, 16}) {
+        const P<IIcon> icon = getIconFactory()->tryGetIcon(*uri, side, side);
+        wxBitmap bitmap = icon ? createSystemBitmap(*icon) : wxBitmap();
+        // Icons come in the size they were made; the system asks for these two.
+        if (bitmap.IsOk() && bitmap.GetSize() != wxSize(side, side))
+            bitmap = wxBitmap(bitmap.ConvertToImage().Rescale(side, side, wxIMAGE_QUALITY_HIGH));
+        if (bitmap.IsOk()) {
+            wxIcon made;
+            made.CopyFromBitmap(bitmap);
+            icons.AddIcon(made);
+        }
+    }
+    if (!icons.IsEmpty())
+        window->SetIcons(icons);
 }
 
 }  // namespace
@@ -255,8 +283,11 @@ void CCoreFrameWindow::handleDestroyed() {
     CCoreWindow::handleDestroyed();
 }
 
-P<ICoreFrameWindow> CCoreFrameWindowFactory::create(IFrameWindow* frame, IValueList*, bool) {
+P<ICoreFrameWindow> CCoreFrameWindowFactory::create(IFrameWindow* frame, IValueList* properties, bool noProperties) {
     wxWindow* handle = CCoreFrameWindow::createFrameHandle(frame);
+    // "menuURI" names menus of program resources, which this system does not have: only the icon applies.
+    if (properties && !noProperties)
+        applyFrameIcon(handle, *properties);
     return P<ICoreFrameWindow>(zimra::create<CCoreFrameWindow>(frame, handle, true, windowSystem).get());
 }
 

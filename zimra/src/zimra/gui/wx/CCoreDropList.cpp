@@ -168,8 +168,10 @@ CSize CCoreDropList::windowSizeForClientSize(const CSize& size) {
     const int button = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X), 0);
     const int arrow = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_ARROW_Y), 0);
     CSize result(size.width + button + 2 * edgeX + 8, 2 * edgeY + std::max(size.height, arrow) + 3);
-    if (wxWindow* control = getNativeWindow())
-        result.height = std::max(result.height, control->GetBestSize().y);
+    if (wxWindow* control = getNativeWindow()) {
+        const wxSize best = control->GetBestSize();
+        result = CSize(std::max(result.width, best.x), std::max(result.height, best.y));
+    }
     return result;
 }
 

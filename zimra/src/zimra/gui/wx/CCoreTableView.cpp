@@ -51,7 +51,7 @@ int32_t fromListState(long state) {
     return ((state & wxLIST_STATE_SELECTED) ? kRowSelected : 0) | ((state & wxLIST_STATE_FOCUSED) ? kRowFocused : 0);
 }
 
-wxSize smallIconSize(wxWindow* window) {
+wxSize tableIconSize(wxWindow* window) {
     const int width = wxSystemSettings::GetMetric(wxSYS_SMALLICON_X, window);
     const int height = wxSystemSettings::GetMetric(wxSYS_SMALLICON_Y, window);
     return wxSize(width > 0 ? width : 16, height > 0 ? height : 16);
@@ -120,7 +120,7 @@ void CCoreTableView::renewImages() {
         return;
     const std::vector<wxBitmap>& checks = checkPictures();
     const wxSize check = checks.empty() ? wxSize(0, 0) : checks.front().GetSize();
-    const wxSize icon = showImages ? smallIconSize(control) : wxSize(0, 0);
+    const wxSize icon = showImages ? tableIconSize(control) : wxSize(0, 0);
     const wxSize size(check.x + icon.x + (check.x > 0 && icon.x > 0 ? 2 : 0), std::max(check.y, icon.y));
     std::unique_ptr<wxImageList> renewed;
     if (size.x > 0 && size.y > 0) {
@@ -180,7 +180,7 @@ int32_t CCoreTableView::rowImage(int32_t row) {
         x = checks.front().GetWidth() + 2;
     }
     if (icon) {
-        const wxSize iconSize = smallIconSize(list());
+        const wxSize iconSize = tableIconSize(list());
         const wxBitmap picture = iconPicture(*icon, iconSize);
         if (picture.IsOk())
             composed.Paste(picture.ConvertToImage(), x, (height - iconSize.y) / 2);
@@ -549,7 +549,7 @@ std::vector<wxBitmap> CCoreCheckTableView::platformCheckBoxes(wxWindow* window) 
 void CCoreCheckTableView::setCheckIcons(const P<IIcon>& unchecked, const P<IIcon>& checked) {
     // Both pictures are made before anything is replaced, so a failure leaves the table as it was.
     std::vector<wxBitmap> renewed;
-    const wxSize size = smallIconSize(getNativeWindow());
+    const wxSize size = tableIconSize(getNativeWindow());
     for (const P<IIcon>& icon : {unchecked, checked}) {
         const wxBitmap picture = icon ? iconPicture(*icon, size) : wxNullBitmap;
         if (!picture.IsOk())

@@ -293,6 +293,19 @@ TEST(CFFmpegVideoPictures, ShortAudioIsReplacedBySilence) {
     }
     EXPECT_GE(expectedTime, 2.0);  // the silence covers the pictures
     EXPECT_NEAR(source->getDuration(), 2.0, 0.05);
+
+    // At one picture a second, four frame durations would be four seconds: chunks stay at one second.
+    const fs::path slow = makeVideo("slow.mp4", 3, {"-r", "1"}, "160x120", 8);
+    auto slowSource = makeSource(slow);
+    slowSource->open();
+    EXPECT_DOUBLE_EQ(slowSource->getFrameDuration(), 1.0);
+    ASSERT_TRUE(slowSource->getNextPicture());
+    for (double expected : {0.0, 1.0, 2.0}) {
+        auto chunk = slowSource->getNextAudioChunk();
+        ASSERT_TRUE(chunk);
+        EXPECT_NEAR(chunk->getTimestamp(), expected, 1e-6);
+        EXPECT_EQ(chunk->getSize(), 44100 * 4);
+    }
 }
 
 // A file without audio gives one-second silent chunks on the clock that positioning sets.

@@ -634,19 +634,21 @@ zimra::P<common::IQUZOPicture> CFFmpegVideo::makePicture(const AVFrame* frame, d
 }
 
 void CFFmpegVideo::queueSilence(double videoTime) {
-    const double frameDuration = getFrameDuration();
-    if (!(frameDuration > 0)) return;
-    const double bytes = double(sampleRate) * channelCount * bytesPerSample * frameDuration * 4;
-    const int32_t size = int32_t(bytes) / (channelCount * bytesPerSample) * (channelCount * bytesPerSample);
+    // Four frame durations a chunk; a damaged frame rate could ask for hours of silence, so at most a second.
+    const double step = std::min(4 * getFrameDuration(), 1.0);
+    if (!(step > 0)) return;
+    const int32_t frameBytes = channelCount * bytesPerSample;
+    if (frameBytes <= 0) return;
+    const int32_t size = int32_t(double(sampleRate) * frameBytes * step) / frameBytes * frameBytes;
     if (size <= 0) return;
     zimra::CScopedLock lock(audioQueueLock);
-    double next = audioQueue.empty() ? videoTime : audioQueue.back().time + 4 * frameDuration;
+    double next = audioQueue.empty() ? videoTime : audioQueue.back().time + step;
     while (audioQueue.size() < 30) {
         zimra::P<zimra::IMemoryBlock> block = context->getMemoryManager()->createMemoryBlock(size);
         block->setSize(size);
         std::memset(block->getData(), 0, size_t(size));
         audioQueue.push_back({next, zimra::create<audio::CAudioChunk>(next, block)});
-        next += 4 * frameDuration;
+        next += step;
     }
 }
 

@@ -308,6 +308,31 @@ TEST(CFFmpegVideoPictures, ShortAudioIsReplacedBySilence) {
     }
 }
 
+// Audio that starts after the pictures is preceded by silence, so it sounds where the file puts it.
+TEST(CFFmpegVideoPictures, LateAudioIsPrecededBySilence) {
+    QUZO2_REQUIRE_TOOL("ffmpeg", "ffmpeg");
+    const fs::path file = kiln::test::makeTempDir("video") / "late-audio.mp4";
+    auto made = kiln::test::runTool({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:d=2",
+                                     "-itsoffset", "0.5", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:d=2",
+                                     "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                                     file.string()});
+    ASSERT_TRUE(made.ok()) << made.err;
+    auto source = makeSource(file);
+    source->open();
+    auto first = source->getNextAudioChunk();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->getTimestamp(), 0.0);
+    std::vector<int16_t> samples;
+    for (auto chunk = first; chunk; chunk = source->getNextAudioChunk()) {
+        const auto* data = reinterpret_cast<const int16_t*>(chunk->getData());
+        samples.insert(samples.end(), data, data + chunk->getSize() / 2);
+    }
+    const auto sounding = std::find_if(samples.begin(), samples.end(), [](int16_t v) { return std::abs(v) > 64; });
+    ASSERT_NE(sounding, samples.end());
+    EXPECT_NEAR(double(sounding - samples.begin()) / 2 / 44100, 0.5, 0.03);
+    EXPECT_NEAR(double(samples.size()) / 2 / 44100, 2.5, 0.05);
+}
+
 // A file without audio gives one-second silent chunks on the clock that positioning sets.
 TEST(CFFmpegVideoPictures, MissingAudioIsSilenceByTheSecond) {
     QUZO2_REQUIRE_TOOL("ffmpeg", "ffmpeg");

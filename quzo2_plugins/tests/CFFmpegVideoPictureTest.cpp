@@ -268,6 +268,12 @@ TEST(CFFmpegVideoPictures, SeeksToATableOfPositions) {
             EXPECT_GE(chunk->getTimestamp(), t - 0.03);
             EXPECT_LE(chunk->getTimestamp(), t + 0.05);
         }
+        // A start time shifts the time line: stream time 1.2 becomes 0.
+        source->setStartTime(1.2);
+        auto picture = source->getNextPicture();
+        ASSERT_TRUE(picture);
+        EXPECT_NEAR(picture->getTimestamp(), 0.0, 1e-6);
+        EXPECT_TRUE(asYUV420P(*picture) == expected[30]);
     }
 }
 

@@ -3,6 +3,7 @@
 // reading ahead on a thread; damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "quzo2/common/CYV12Picture.h"
 #include "quzo2/ffmpeg/CFFmpegVideo.h"
 #include "zimra/CURI.h"
+#include "zimra/Cast.h"
 
 using namespace quzo2;
 using namespace quzo2test;
@@ -128,11 +130,14 @@ TEST(CFFmpegVideoPictures, EveryPictureAsFfmpegDecodesItWithItsAudio) {
         EXPECT_EQ(source->getPixelAspectNum(), kWidth);
         EXPECT_EQ(source->getPixelAspectDen(), kHeight);
         EXPECT_NEAR(source->getDuration(), 2.0, 0.05);
+        const zimra::IBase* base = static_cast<common::IAudioSource*>(source.get());
+        EXPECT_NE(zimra::cast<common::IVideoSource>(base), nullptr);
         EXPECT_NEAR(source->peekNextPictureTimestamp(), 0.0, 1e-9);
         const int status = source->getBufferStatus();
         EXPECT_TRUE(status >= 0 && status <= 100) << status;
         const Decoded got = readEverything(*source);
         expectSamePictures(got.pictures, expected, kFrames);
+        EXPECT_NEAR(source->peekNextPictureTimestamp(), 2.0, 0.05);  // past the last picture: the duration
         for (size_t i = 0; i < got.pictures.size(); ++i)
             EXPECT_NEAR(got.pictures[i]->getTimestamp(), 0.04 * double(i), 1e-6) << i;
         // The audio (48 kHz AAC) comes converted to 44.1 kHz 16-bit stereo, all of it, in time order.

@@ -280,6 +280,14 @@ TEST(OwnerDrawnControls, ImageButtonTellsItsListenersAndTracksThePointer) {
     EXPECT_FALSE(button->isPressed());
     EXPECT_TRUE(w.log.empty());
 
+    // The space bar on the focused button clicks it.
+    w.button->requestFocus();
+    pump(60);
+    input.Char(WXK_SPACE);
+    pump(100);
+    EXPECT_EQ(w.log, (Log{"added clicked imagebutton", "owner's clicked imagebutton", "image click callback"}));
+    w.log.clear();
+
     w.button->setEnabled(false);
     input.MouseMove(middle);
     pump(40);
@@ -305,17 +313,12 @@ TEST(OwnerDrawnControls, CanvasesCallTheirPainters) {
         w.log.clear();
         core.repaint(nullptr, true);
         pump(60);
-        Log painted;
-        for (const std::string& entry : w.log)
-            if (entry.find("background") == std::string::npos)
-                painted.push_back(entry);
-        return painted;
+        return w.log;
     };
-    // A painter with the second interface is called twice; a double-buffered canvas paints into a buffer and
-    // never erases.
-    EXPECT_EQ(paintsOf(*canvas), (Log{"red paint", "red phase 0"}));
+    // A canvas that is not double-buffered lets its painter erase first; a painter with the second interface
+    // is called twice. A double-buffered canvas paints into a back buffer and never erases.
+    EXPECT_EQ(paintsOf(*canvas), (Log{"red background", "red paint", "red phase 0"}));
     EXPECT_EQ(paintsOf(*buffered), (Log{"blue paint buffered"}));
-    EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "blue background"), 0);
 
     // Owning and frail painters; a painter without the second interface leaves the earlier one in place.
     EXPECT_FALSE(buffered->getPainter().isOwning());
@@ -323,11 +326,11 @@ TEST(OwnerDrawnControls, CanvasesCallTheirPainters) {
     canvas->setPainterFrail(green.get());
     EXPECT_EQ(canvas->getPainter().get(), green.get());
     EXPECT_FALSE(canvas->getPainter().isOwning());
-    EXPECT_EQ(paintsOf(*canvas), (Log{"green paint", "red phase 0"}));
+    EXPECT_EQ(paintsOf(*canvas), (Log{"green background", "green paint", "red phase 0"}));
     canvas->setPainter(P<ICanvasWindowPainter>(green.get()));
     EXPECT_TRUE(canvas->getPainter().isOwning());
     buffered->setDoubleBuffered(false);
-    EXPECT_EQ(paintsOf(*buffered), (Log{"blue paint"}));
+    EXPECT_EQ(paintsOf(*buffered), (Log{"blue background", "blue paint"}));
 }
 
 TEST(OwnerDrawnControls, ImageDisplayTakesPartInTheLayout) {
@@ -373,7 +376,23 @@ TEST(OwnerDrawnControls, ScrollPanelTurnsRequestsIntoPositions) {
     EXPECT_EQ(panel->getLineStep().y, line);
     EXPECT_EQ(panel->getPageStep().y, page);
 
-    // GTK's bars take no synthesised clicks reliably: the requests are sent as the bars' own wx events.
+    // A real click low on the vertical bar: GTK moves the thumb there (in a few animated steps), each step
+    // reaches the owner as a position in range, and the content follows.
+    w.log.clear();
+    wxUIActionSimulator input;
+    const wxRect bars = native->GetScreenRect();
+    input.MouseMove(bars.x + bars.width - 4, bars.y + bars.height - 40);
+    pump(300);
+    input.MouseClick();
+    pump(400);
+    ASSERT_FALSE(w.log.empty());
+    EXPECT_GT(w.scroll->position.y, 0);
+    EXPECT_LE(w.scroll->position.y, 300 - viewport.height);
+    EXPECT_EQ(w.scroll->position.x, 0);
+    EXPECT_EQ(drawnNativeOf(*w.scroll->content)->GetPosition(), wxPoint(0, 20 - w.scroll->position.y));
+    w.scroll->setScrollPosition(CPoint(0, 0));
+
+    // Each kind of request is also sent as the bars' own wx event, to check its arithmetic.
     const auto request = [&](wxEventType type, int orientation, int position = 0) {
         w.log.clear();
         wxScrollWinEvent event(type, position, orientation);

@@ -426,6 +426,11 @@ TEST(OwnerDrawnControls, ScrollPanelTurnsRequestsIntoPositions) {
         w.scroll->position = CPoint(0, 50);
         EXPECT_EQ(turn(rotation), Log{"scrolled to 0," + std::to_string(expected)}) << rotation;
     }
+    // The window's own wheel handlers hear the turn first.
+    const int32_t heard = w.scroll->getMouseWheelHandlers().add([&](IMouseWheelEvent*) { w.log.push_back("heard"); });
+    w.scroll->position = CPoint(0, 50);
+    EXPECT_EQ(turn(120), (Log{"heard", "scrolled to 0," + std::to_string(50 - line)}));
+    w.scroll->getMouseWheelHandlers().remove(heard);
     w.scroll->position = CPoint(0, 3);
     EXPECT_EQ(turn(1200), Log{"scrolled to 0,0"});
     core->setWheelScrolling(false);

@@ -56,11 +56,6 @@ CCoreScrollPanel::CCoreScrollPanel(IScrollPanel* owner, wxWindow* handle, IWindo
                     scrollRequest(event.GetOrientation() == wxVERTICAL, code, event.GetPosition());
             });
         }
-        // The wheel is taken here either way: GTK would otherwise move the bars without asking the owner.
-        handle->Bind(wxEVT_MOUSEWHEEL, [this, alive = alive](wxMouseEvent& event) {
-            if (*alive && event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL)
-                wheelTurned(event.GetWheelRotation());
-        });
     }
     if (!owner)
         return;
@@ -281,6 +276,18 @@ P<ICoreScrollPanel> CCoreScrollPanelFactory::create(IScrollPanel* owner, IValueL
     wxWindow* parent = controlParentOf(owner);
     auto* window = new wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxBORDER_NONE | wxHSCROLL | wxVSCROLL | wxCLIP_CHILDREN);
+    // wx calls the handlers bound last first: bound before the core window's own, this one runs after the
+    // window's wheel handlers have heard the turn. It takes the turn either way, as GTK would otherwise move
+    // the bars without asking the owner.
+    window->Bind(wxEVT_MOUSEWHEEL, [window](wxMouseEvent& event) {
+        auto* panel = dynamic_cast<CCoreScrollPanel*>(CCoreWindow::fromHandle(window));
+        if (!panel) {
+            event.Skip();
+            return;
+        }
+        if (event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL)
+            panel->wheelTurned(event.GetWheelRotation());
+    });
     window->Show(owner->isVisible());
     return P<ICoreScrollPanel>(
         zimra::create<CCoreScrollPanel>(owner, window, windowSystem, ScrollBarMetrics::ofSystem(window)).get());

@@ -189,14 +189,15 @@ TEST(CCoreScrollPanel, ReportsSizesThatLeaveRoomForTheArrows) {
     }
 }
 
-// A frame with an image button, two canvases (one double-buffered), an image display and a scroll panel with
-// a top panel over a larger content panel.
+// A frame with an image button, three canvases (one double-buffered, one without painter), an image display
+// and a scroll panel with a top panel over a larger content panel.
 struct OwnerDrawnWindow {
     Log log;
     P<CFrameWindow> frame = create<CFrameWindow>(1, String("owner-drawn"), false, nullptr, nullptr, nullptr);
     P<CTestImageButton> button = create<CTestImageButton>("imagebutton", &log);
     P<CTestCanvas> canvas = create<CTestCanvas>("canvas", &log);
     P<CTestCanvas> buffered = create<CTestCanvas>("buffered", &log);
+    P<CTestCanvas> plain = create<CTestCanvas>("plain", &log);
     P<CTestImageDisplay> display = create<CTestImageDisplay>("display", &log);
     P<CTestScrollPanel> scroll = create<CTestScrollPanel>("scroll", &log);
     P<CControlEventLog> listener = create<CControlEventLog>(log, "owner's");
@@ -211,6 +212,7 @@ struct OwnerDrawnWindow {
         canvas->painter = PFrail<ICanvasWindowPainter>(red.get(), true);
         buffered->painter = PFrail<ICanvasWindowPainter>(blue.get(), false);
         buffered->doubleBuffered = true;
+        plain->setBackgroundColor(0x00FFFF);
         display->image = makeFilledImage(40, 20, kRed, 255);
         display->scaleToFit = true;
         scroll->content = create<CTestScrollContent>("content", &log);
@@ -220,7 +222,7 @@ struct OwnerDrawnWindow {
         const std::vector<std::pair<IWindow*, CRect>> places = {
             {button.get(), CRect(10, 10, 140, 34)},   {canvas.get(), CRect(10, 60, 100, 60)},
             {buffered.get(), CRect(120, 60, 100, 60)}, {display.get(), CRect(230, 60, 100, 60)},
-            {scroll.get(), CRect(10, 130, 200, 150)}};
+            {scroll.get(), CRect(10, 130, 200, 150)}, {plain.get(), CRect(230, 130, 100, 60)}};
         for (const auto& [window, rect] : places) {
             frame->addChild(window, nullptr);
             window->setRect(rect);
@@ -452,8 +454,9 @@ TEST(OwnerDrawnControls, ScrollPanelTurnsRequestsIntoPositions) {
     EXPECT_EQ(panel->getMaxScroll(), CPoint(0, 0));
 }
 
-// The window as the user sees it, probed by ImageMagick: the painters' colours on both canvases, the fitted
-// image between grey margins, the top panel and the content in the scroll panel.
+// The window as the user sees it, probed by ImageMagick: the painters' colours on two canvases, the background
+// colour alone on the one without painter, the fitted image between grey margins, the top panel and the content
+// in the scroll panel.
 TEST(OwnerDrawnControls, PaintOnTheScreen) {
     KILN_REQUIRE_TOOL("import");
     KILN_REQUIRE_TOOL("convert");
@@ -478,7 +481,7 @@ TEST(OwnerDrawnControls, PaintOnTheScreen) {
     };
     for (const Probe& p : {Probe{60, 90, "FF0000"}, Probe{170, 90, "0000FF"}, Probe{280, 62, "C0C0C0"},
                            Probe{280, 90, "FF0000"}, Probe{280, 117, "C0C0C0"}, Probe{100, 140, "0000FF"},
-                           Probe{60, 200, "00FF00"}, Probe{20, 27, "00FF00"}}) {
+                           Probe{60, 200, "00FF00"}, Probe{20, 27, "00FF00"}, Probe{280, 160, "FFFF00"}}) {
         EXPECT_EQ(hexAt(p.x, p.y), p.color) << "at " << p.x << "," << p.y << " (see " << shot << ")";
     }
 }

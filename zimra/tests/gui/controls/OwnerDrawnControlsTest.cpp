@@ -2,6 +2,7 @@
 // interfaces and by input, their paints checked pixel by pixel, and the computations behind them.
 #include <gtest/gtest.h>
 
+#include <wx/scrolbar.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
@@ -413,6 +414,16 @@ TEST(OwnerDrawnControls, ScrollPanelTurnsRequestsIntoPositions) {
     EXPECT_EQ(request(wxEVT_SCROLLWIN_THUMBRELEASE, wxHORIZONTAL, 40), Log{"scrolled to 40," + maxY});
 
     // The wheel: a notch away from the user scrolls up a line, half a notch half a line; never above 0.
+    // A bar of a child control is not the panel's own: its requests pass the panel by.
+    auto* childBar = new wxScrollBar(drawnNativeOf(*w.scroll->content), wxID_ANY);
+    childBar->SetScrollbar(0, 10, 100, 10);
+    w.log.clear();
+    wxScrollEvent childRequest(wxEVT_SCROLL_LINEDOWN, childBar->GetId(), 1, wxVERTICAL);
+    childRequest.SetEventObject(childBar);
+    childBar->ProcessWindowEvent(childRequest);
+    EXPECT_TRUE(w.log.empty());
+    childBar->Destroy();
+
     // The wheel event is sent as wx delivers it; the simulator has no wheel.
     const auto turn = [&](int rotation) {
         w.log.clear();

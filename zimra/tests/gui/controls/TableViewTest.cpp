@@ -196,11 +196,11 @@ TEST(CCoreTableView, ABackgroundColourIsShownAndTheListsOwnComesBack) {
     TableWindow w(5, 5);
     wxWindow* rows = rowsWindowOf(w.list());
     ASSERT_TRUE(rows);
-    const wxColour initial = rows->GetBackgroundColour();
+    const wxString initial = rows->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX);
     w.core()->setBackgroundColor(0x3050E0);
-    EXPECT_EQ(rows->GetBackgroundColour(), wxColour(0xE0, 0x50, 0x30));
+    EXPECT_EQ(rows->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX), "#E05030");
     w.core()->resetBackgroundColor();
-    EXPECT_EQ(rows->GetBackgroundColour(), initial);
+    EXPECT_EQ(rows->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX), initial);
 }
 
 TEST(CCoreTableView, RowsInsertedOrRemovedInTheMiddleTakeTheSelectionAlong) {

@@ -27,7 +27,6 @@ public:
     ~CCoreTableView() override;
 
     void setShowImages(bool show) override;
-    void setBackgroundColor(uint32_t color) override;
     void resetBackgroundColor() override;
 
     void ensureVisible(int32_t row) override;

@@ -191,10 +191,6 @@ int32_t CCoreTableView::rowImage(int32_t row) {
     return index;
 }
 
-void CCoreTableView::setBackgroundColor(uint32_t color) {
-    CCoreWindow::setBackgroundColor(color);
-}
-
 // wx's default colour of a window is not the list's own: the colour the list started with comes back.
 void CCoreTableView::resetBackgroundColor() {
     CCoreWindow::resetBackgroundColor();

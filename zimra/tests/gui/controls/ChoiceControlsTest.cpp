@@ -108,6 +108,15 @@ TEST(CCoreDropList, MirrorsTheOwnersItemsAndTellsItTheChosenIndex) {
     EXPECT_GT(core->computeSize(1).width, before);
     core->allItemsRemoved();
     EXPECT_EQ(choice->GetCount(), 0u);
+
+    // The layout gets back the rectangle it gave, though GTK keeps a combo box at least its own height.
+    core->setRect(CRect(12, 14, 150, 8));
+    EXPECT_EQ(core->getRect(), CRect(12, 14, 150, 8));
+    core->setSize(CSize(160, 9));
+    EXPECT_EQ(core->getSize(), CSize(160, 9));
+    EXPECT_EQ(core->getRect(), CRect(12, 14, 160, 9));
+    core->setPosition(CPoint(20, 30));
+    EXPECT_EQ(core->getRect(), CRect(20, 30, 160, 9));
 }
 
 TEST(CCoreDropList, InputTellsTheOwnerOfChoicesAndTheListenersOfTyping) {

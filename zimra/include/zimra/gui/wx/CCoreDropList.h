@@ -33,6 +33,12 @@ public:
     String getText() override;
     LayoutInfo computeSize(int32_t kind) override;
     CSize windowSizeForClientSize(const CSize& size) override;
+    // The layout sees the rectangle it asked for, also where GTK keeps the field taller.
+    void setPosition(const CPoint& position) override;
+    void setSize(const CSize& size) override;
+    CSize getSize() override;
+    void setRect(const CRect& rect) override;
+    CRect getRect() override;
 
     // The index the control shows as chosen, -1 for none.
     int32_t getSelection();
@@ -47,6 +53,7 @@ private:
     IDropList* listOwner;  // not counted
     bool editable = false;
     bool quiet = false;
+    CRect requestedRect;
     TListenerList<IDropListTextChangeListener> textChangeListeners;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -186,6 +186,29 @@ LayoutInfo CCoreDropList::computeSize(int32_t kind) {
     return LayoutInfo(size.width, size.height, true, true);
 }
 
+void CCoreDropList::setPosition(const CPoint& position) {
+    requestedRect = CRect(position.x, position.y, requestedRect.width, requestedRect.height);
+    CCoreWindow::setPosition(position);
+}
+
+void CCoreDropList::setSize(const CSize& size) {
+    requestedRect = CRect(requestedRect.x, requestedRect.y, size.width, size.height);
+    CCoreWindow::setSize(size);
+}
+
+CSize CCoreDropList::getSize() {
+    return CSize(requestedRect.width, requestedRect.height);
+}
+
+void CCoreDropList::setRect(const CRect& rect) {
+    requestedRect = rect;
+    CCoreWindow::setRect(rect);
+}
+
+CRect CCoreDropList::getRect() {
+    return requestedRect;
+}
+
 P<ICoreDropList> CCoreDropListFactory::create(IDropList* owner, IValueList*, bool) {
     wxWindow* parent = controlParentOf(owner);
     wxWindow* control = CCoreDropList::createControl(parent, owner->getMode());

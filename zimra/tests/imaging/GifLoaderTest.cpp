@@ -153,7 +153,9 @@ TEST(CGIFImageLoader, ReadsFilesMadeByImageMagick) {
 TEST(CGIFImageLoader, DecodesPalettesTransparencyAndInterlacing) {
     GifSpec single;
     single.indices = {1};
-    EXPECT_EQ(imagingtest::pixelAt(*decode(makeGif(single)), 0, 0), 0xFF00FF00u);
+    auto opaque = decode(makeGif(single));
+    EXPECT_EQ(imagingtest::pixelAt(*opaque, 0, 0), 0xFF00FF00u);
+    EXPECT_TRUE(opaque->isOpaque());
 
     // A graphic control with bit 0 makes index T transparent.
     GifSpec control;

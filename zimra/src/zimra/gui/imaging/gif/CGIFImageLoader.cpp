@@ -197,12 +197,15 @@ P<IImage> decode(IInStream& stream, const P<IURI>& uri) {
     const uint32_t mask = (1u << bits) - 1;
     const std::vector<int32_t> rows = rowOrder(height, (imageFlags & 0x40) != 0);
     int64_t bitPosition = 0;
+    uint32_t every = 0xFF000000u;  // the alpha bits all pixels share
     for (int32_t row : rows) {
         uint32_t* out = reinterpret_cast<uint32_t*>(image->getPixels() + static_cast<int64_t>(row) * image->getStride());
         if (bits == 8) {
             const uint8_t* at = data + bitPosition / 8;
-            for (int32_t x = 0; x < width; ++x)
+            for (int32_t x = 0; x < width; ++x) {
                 out[x] = colours[at[x]];
+                every &= out[x];
+            }
             bitPosition += int64_t{width} * 8;
             continue;
         }
@@ -213,9 +216,10 @@ P<IImage> decode(IInStream& stream, const P<IURI>& uri) {
             if (shift + bits > 8)
                 window |= static_cast<uint32_t>(at[1]) << 8;
             out[x] = colours[(window >> shift) & mask];
+            every &= out[x];
         }
     }
-    image->updateOpaque();
+    image->setOpaque(every == 0xFF000000u);
     return image;
 }
 

@@ -42,6 +42,7 @@ public:
 private:
     [[noreturn]] void fail(int32_t code);
     void shutDown();
+    void clearRemainingLines();
 
     void* handle = nullptr;
     uint32_t clock = 1000;
@@ -51,6 +52,9 @@ private:
     P<IRGBAImage> canvas;
     // Where libmng draws once the canvas was handed over (it may still render while it is being shut down).
     std::vector<uint8_t> scratchLine;
+    // The canvas starts transparent: each line is cleared when libmng first asks for it, while it is about to
+    // be drawn anyway, and the lines it never asked for once the first frame is done. Empty once all are.
+    std::vector<bool> uncleared;
     String lastError;
     P<IMemoryBlock> data;  // libmng reads the pushed bytes in place
     P<IURI> uri;

@@ -125,6 +125,7 @@ CMNGAnimationContext::CMNGAnimationContext(const P<IMemoryBlock>& bytes, const P
         // A file without any image never makes a canvas.
         if (!canvas)
             fail(result);
+        clearRemainingLines();
         finished = result != MNG_NEEDTIMERWAIT;
     } catch (...) {
         shutDown();
@@ -165,10 +166,8 @@ bool CMNGAnimationContext::header(uint32_t width, uint32_t height) {
     }
     auto image = create<CRGBAImage>(static_cast<int32_t>(width), static_cast<int32_t>(height),
                                     *CRGBAPixelFormat::createRGBA32());
-    // libmng composes onto the canvas, so it starts fully transparent.
-    if (image->getBuffer())
-        std::memset(image->getBuffer(), 0, static_cast<size_t>(image->getBufferSize()));
     canvas = image;
+    uncleared.assign(height, true);
     scratchLine.assign(static_cast<size_t>(width) * 4 + 64, 0);
     return true;
 }
@@ -177,7 +176,21 @@ void* CMNGAnimationContext::lineOf(uint32_t line) {
     // libmng writes to whatever it gets: never hand it null.
     if (!canvas || line >= static_cast<uint32_t>(canvas->getSize().height))
         return scratchLine.empty() ? nullptr : scratchLine.data();
-    return canvas->getPixels() + static_cast<int64_t>(line) * canvas->getStride();
+    uint8_t* pixels = canvas->getPixels() + static_cast<int64_t>(line) * canvas->getStride();
+    // libmng composes onto the canvas, so a line is transparent before it is first drawn.
+    if (!uncleared.empty() && uncleared[line]) {
+        std::memset(pixels, 0, static_cast<size_t>(canvas->getSize().width) * 4);
+        uncleared[line] = false;
+    }
+    return pixels;
+}
+
+void CMNGAnimationContext::clearRemainingLines() {
+    for (size_t line = 0; line < uncleared.size(); ++line)
+        if (uncleared[line])
+            std::memset(canvas->getPixels() + static_cast<int64_t>(line) * canvas->getStride(), 0,
+                        static_cast<size_t>(canvas->getSize().width) * 4);
+    uncleared.clear();
 }
 
 P<IRGBAImage> CMNGAnimationContext::takeCanvas() {
@@ -279,6 +292,10 @@ bool CMNGAnimation::load(const P<IInStream>& stream) {
         return false;
     }
     // The rest of the stream, up to its end, whatever its size or position claims.
+    // Room for the rest at once when the stream knows its size (bounded, so a wrong size cannot exhaust memory).
+    const int64_t size = source->getSize();
+    if (size > data->getSize() && size <= kMaxImageBufferBytes)
+        data->reserve(static_cast<int32_t>(size));
     uint8_t chunk[kReadChunk];
     for (;;) {
         const int32_t n = source->read(chunk, kReadChunk);

@@ -3,13 +3,18 @@
 // target's steps are driven the way its wx handlers drive them.
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <wx/frame.h>
+
+#include <chrono>
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "WindowTestSupport.h"
+#include "testsupport/RunTool.h"
 #include "zimra/CConstArray.h"
 #include "zimra/CError.h"
 #include "zimra/CGlobalObjFactory.h"
@@ -32,25 +37,25 @@ std::string dndUtf8(const String& text) {
 // Dragged data: a list of URIs.
 class CUriListData : public CObject, public virtual IMultiFormatData {
 public:
-    explicit CUriListData(std::vector<std::string> uris) : uris(std::move(uris)) {}
+    // An enumeration walks an array it does not hold: the data keeps its arrays.
+    explicit CUriListData(std::vector<std::string> uris) : uris(std::move(uris)) {
+        names->add(PC<IBase>(P<IBase>(String("stringEnum").getPointer())));
+        for (const std::string& uri : this->uris)
+            list->add(PC<IBase>(P<IBase>(fromUTF8(uri).getPointer())));
+    }
     String getContentType() override { return String("multipleURIs"); }
     bool hasFormat(const String& name) override { return dndUtf8(name) == "stringEnum"; }
-    P<IConstEnum> getFormats() override {
-        auto names = create<CConstArray>();
-        names->add(PC<IBase>(P<IBase>(String("stringEnum").getPointer())));
-        return names->createEnum();
-    }
+    P<IConstEnum> getFormats() override { return names->createEnum(); }
     P<IBase> getData(const String& name) override {
         if (!hasFormat(name))
             return nullptr;
-        auto list = create<CConstArray>();
-        for (const std::string& uri : uris)
-            list->add(PC<IBase>(P<IBase>(fromUTF8(uri).getPointer())));
         return P<IBase>(list->createEnum().get());
     }
 
 private:
     std::vector<std::string> uris;
+    P<CConstArray> names = create<CConstArray>();
+    P<CConstArray> list = create<CConstArray>();
 };
 
 // Payloads as another program's drop delivers them.
@@ -308,6 +313,92 @@ TEST(CDropTarget, ADragFromThisProcessShowsItsDataFromTheStart) {
     EXPECT_EQ(drag->getEffect(), 1);
     EXPECT_EQ(log, (Log{"enter 1 at 2 multipleURIs", "drop 1 at 3 multipleURIs"}));
     frame->dispose();
+    pump();
+}
+
+
+// Starts a drag of the data when the window's mouse drag starts, as a window offering data does.
+class CDragStarter : public CObject, public virtual IMouseDragListener {
+public:
+    explicit CDragStarter(P<IMultiFormatData> data) : data(std::move(data)) {}
+    void dragStarted(IMouseDragEvent*) override {
+        const P<IDragDropOperation> drag =
+            CGlobalObjFactory::get<IWindowSystem>()->createDragDropOperation(data, 0, 1);
+        drag->start();
+        effect = drag->getEffect();
+        finished = drag->isFinished();
+    }
+    void dragMoved(IMouseDragEvent*) override {}
+    void dragEnded(IMouseDragEvent*, int32_t) override {}
+    int32_t effect = -1;
+    bool finished = false;
+
+private:
+    P<IMultiFormatData> data;
+};
+
+class CUriDropLog : public CObject, public virtual IDragDropListener {
+public:
+    explicit CUriDropLog(Log& log) : log(log) {}
+    int32_t getAcceptedEffects(IDragDropTargetEvent*) override { return 1; }
+    void dragEnter(IDragDropTargetEvent*) override { log.push_back("enter"); }
+    void dragOver(IDragDropTargetEvent*) override {}
+    void dragLeave(IDragDropTargetEvent*) override { log.push_back("leave"); }
+    void drop(IDragDropTargetEvent* event) override {
+        std::string line = "drop " + std::to_string(event->getEffect());
+        auto* data = cast<IMultiFormatData>(event->getData().get());
+        const P<IBase> uris = data ? data->getData(String("stringEnum")) : P<IBase>();
+        if (auto* list = cast<IConstEnum>(uris.get())) {
+            for (list->reset(); list->hasMoreElements();)
+                line += " " + dndUtf8(String(cast<IString>(list->nextConst().get())));
+        }
+        log.push_back(line);
+    }
+
+private:
+    Log& log;
+};
+
+// A real drag between two frames, the pointer moved by xdotool through the X server's test extension.
+TEST(CDragDropOperation, DragsDataFromOneFrameToAnotherWithThePointer) {
+    KILN_REQUIRE_TOOL("xdotool");
+    Log log;
+    auto source = create<CFrameWindow>(1, String("source"), false, nullptr, nullptr, nullptr);
+    source->setRect(CRect(40, 40, 200, 150));
+    auto starter = create<CDragStarter>(
+        P<IMultiFormatData>(create<CUriListData>(std::vector<std::string>{"file:///tmp/a b.iso"}).get()));
+    source->addMouseDragListener(P<IMouseDragListener>(starter.get()));
+    auto target = create<CFrameWindow>(1, String("target"), false, nullptr, nullptr, nullptr);
+    target->setRect(CRect(400, 40, 200, 150));
+    target->setDragDropListener(P<IDragDropListener>(create<CUriDropLog>(log).get()));
+    source->setVisible(true);
+    target->setVisible(true);
+    for (int i = 0; i < 40 && !(source->isShowing() && target->isShowing()); ++i)
+        pump(25);
+    pump(200);
+
+    std::vector<std::string> steps = {"xdotool",   "mousemove", "100",       "100", "mousedown", "1",
+                                      "sleep",     "0.2",       "mousemove", "110", "105",       "sleep",
+                                      "0.2",       "mousemove", "250",       "100", "sleep",     "0.2",
+                                      "mousemove", "450",       "105",       "sleep", "0.3",     "mousemove",
+                                      "470",       "110",       "sleep",     "0.5", "mouseup",   "1"};
+    std::vector<char*> argv;
+    for (std::string& step : steps)
+        argv.push_back(step.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < end)
+        pump(20);
+    pump(300);
+    EXPECT_TRUE(starter->finished);
+    EXPECT_EQ(starter->effect, 1);
+    // The drag comes from this process: the target sees the dragged data itself.
+    EXPECT_EQ(log, (Log{"enter", "drop 1 file:///tmp/a b.iso"}));
+    source->dispose();
+    target->dispose();
     pump();
 }
 

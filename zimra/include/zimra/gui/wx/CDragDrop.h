@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -100,6 +101,7 @@ class CDropTarget : public wxDropTarget {
 public:
     // `fileDropListeners` belongs to the core window, which outlives the target's use.
     CDropTarget(IWindow* window, TListenerList<IFileDropListener>& fileDropListeners);
+    ~CDropTarget() override;
 
     void setListener(const PFrail<IDragDropListener>& value) { listener = value; }
     bool hasListener() const { return listener.get() != nullptr; }
@@ -133,6 +135,9 @@ private:
     bool acceptFiles = false;
     P<CDragDropTargetEvent> event;
     Payloads* received;
+    // GTK leaves the target just before it drops on it: the leave is told only when no drop follows.
+    bool leavePending = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace zimra::gui::wx

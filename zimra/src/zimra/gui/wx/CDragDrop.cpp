@@ -1,6 +1,7 @@
 // Drag and drop over wx.
 #include "zimra/gui/wx/CDragDrop.h"
 
+#include <wx/app.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -266,8 +267,9 @@ public:
         formats[0] = wxDataFormat(kDropUriList);
         formats[1] = wxDataFormat(kDropPlainText);
     }
-    bool IsSupportedFormat(const wxDataFormat& format, Direction dir) const override {
-        return dir == Set && isDropFormatTaken(format.GetId().utf8_str().data());
+    // wx matches a drag's formats asking with the default direction (Get): the direction cannot count.
+    bool IsSupportedFormat(const wxDataFormat& format, Direction) const override {
+        return isDropFormatTaken(format.GetId().utf8_str().data());
     }
     size_t GetDataSize(const wxDataFormat&) const override { return 0; }
     bool GetDataHere(const wxDataFormat&, void*) const override { return false; }
@@ -290,6 +292,10 @@ private:
 CDropTarget::CDropTarget(IWindow* window, TListenerList<IFileDropListener>& fileDropListeners)
     : wxDropTarget(nullptr), window(window), fileDropListeners(fileDropListeners), received(new Payloads()) {
     SetDataObject(received);
+}
+
+CDropTarget::~CDropTarget() {
+    *alive = false;
 }
 
 int32_t CDropTarget::chooseEffect(int32_t offered, bool control, bool shift) {
@@ -409,6 +415,10 @@ int32_t CDropTarget::drop(const CPoint& point, int32_t offered, const P<posix::I
 }
 
 wxDragResult CDropTarget::OnEnter(wxCoord x, wxCoord y, wxDragResult) {
+    if (leavePending) {
+        leavePending = false;
+        leave();
+    }
     std::vector<std::string> formats;
     const wxDataFormat format = GetMatchingPair();
     if (format.GetType() != wxDF_INVALID)
@@ -423,10 +433,22 @@ wxDragResult CDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult) {
 }
 
 void CDropTarget::OnLeave() {
-    leave();
+    if (!event || !wxTheApp) {
+        leave();
+        return;
+    }
+    leavePending = true;
+    const std::shared_ptr<bool> living = alive;
+    wxTheApp->CallAfter([this, living] {
+        if (*living && leavePending) {
+            leavePending = false;
+            leave();
+        }
+    });
 }
 
 bool CDropTarget::OnDrop(wxCoord, wxCoord) {
+    leavePending = false;
     return event && event->getEffect() != 0;
 }
 

@@ -76,7 +76,7 @@ TEST(CCoreImageDisplay, PaintsTheImageCentredOverItsBackground) {
         auto target = create<wx::CDIBDraw>(std::max(window.width, 1), std::max(window.height, 1));
         target->setColor(kBlue);
         target->fillRect(CRect(0, 0, 400, 400));
-        wx::CCoreImageDisplay::paint(*target, *buffers, window, image, fit, kGrey);
+        wx::CCoreImageDisplay::paint(*target, buffers.get(), window, image, fit, kGrey);
         return target->getImage();
     };
     struct Probe {
@@ -106,6 +106,12 @@ TEST(CCoreImageDisplay, PaintsTheImageCentredOverItsBackground) {
     EXPECT_NEAR(static_cast<int>(mixed & 0xFF), (255 + 0xC0) / 2, 2);
     EXPECT_NEAR(static_cast<int>((mixed >> 16) & 0xFF), 0xC0 / 2, 2);
     expectPixels(*composed, {{5, 5, kGrey}, {35, 35, kGrey}}, "composed margins");
+    // Without a window system to lend a buffer the image is composed in place, over the background all the same.
+    auto inPlace = create<wx::CDIBDraw>(40, 40);
+    inPlace->setColor(kBlue);
+    inPlace->fillRect(CRect(0, 0, 40, 40));
+    wx::CCoreImageDisplay::paint(*inPlace, nullptr, CSize(40, 40), glass.get(), false, kGrey);
+    EXPECT_EQ(colorAt(*inPlace->getImage(), 20, 20), mixed);
     // Nothing to show, or nowhere to show it: the background only, and no division by zero.
     auto flat = makeFilledImage(100, 0, kRed, 255);
     auto thin = makeFilledImage(0, 100, kRed, 255);

@@ -31,8 +31,8 @@ public:
     // without area, shows nothing: (0, 0).
     static CSize displaySize(const IImage* image, bool scaleToFit, const CSize& available);
     // Paints the window's content of `size` into `target`: an opaque image straight with the margins filled
-    // around it, any other composed over the background in a back buffer of `buffers` first.
-    static void paint(IDraw& target, CWindowSystem& buffers, const CSize& size, IImage* image, bool scaleToFit,
+    // around it, any other composed over the background in a back buffer of `buffers` (when given) first.
+    static void paint(IDraw& target, CWindowSystem* buffers, const CSize& size, IImage* image, bool scaleToFit,
                       uint32_t background);
 
 private:

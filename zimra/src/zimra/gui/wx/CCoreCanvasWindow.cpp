@@ -6,7 +6,6 @@
 #include <wx/window.h>
 
 #include "ControlSupport.h"
-#include "zimra/Cast.h"
 #include "zimra/Create.h"
 #include "zimra/gui/wx/CDCDraw.h"
 #include "zimra/gui/wx/CWindowSystem.h"
@@ -104,11 +103,11 @@ void CCoreCanvasWindow::paintNow() {
     const wxRect update = window->GetUpdateRegion().GetBox();
     if (!update.IsEmpty())
         target->pushClip(CRect(update.x, update.y, update.width, update.height));
-    if (!doubleBuffered) {
+    auto* buffers = dynamic_cast<CWindowSystem*>(getWindowSystem());
+    if (!doubleBuffered || !buffers) {
         paintInto(*target);
         return;
     }
-    auto* buffers = checkedCast<CWindowSystem>(getWindowSystem());
     const P<CDoubleBuffer> buffer = buffers->getDoubleBuffer(*target);
     paintInto(*buffer);
     buffer->paintTo(*target);

@@ -141,12 +141,13 @@ void CCoreImageButton::setHover(bool value) {
 
 void CCoreImageButton::mouseMoved(const wxPoint& at) {
     setHover(true);
-    if (!tracking)
+    wxWindow* window = getNativeWindow();
+    if (!tracking || !window)
         return;
-    const bool inside = wxRect(getNativeWindow()->GetClientSize()).Contains(at);
+    const bool inside = wxRect(window->GetClientSize()).Contains(at);
     if (inside != pressed) {
         pressed = inside;
-        getNativeWindow()->Refresh();
+        window->Refresh();
     }
 }
 

@@ -5,7 +5,6 @@
 #include <wx/window.h>
 
 #include "ControlSupport.h"
-#include "zimra/Cast.h"
 #include "zimra/Create.h"
 #include "zimra/gui/wx/CDCDraw.h"
 #include "zimra/gui/wx/CWindowSystem.h"
@@ -45,7 +44,7 @@ CSize CCoreImageDisplay::displaySize(const IImage* shown, bool fit, const CSize&
     return CSize(available.width, static_cast<int32_t>(available.width / ratio + 0.5));
 }
 
-void CCoreImageDisplay::paint(IDraw& target, CWindowSystem& buffers, const CSize& size, IImage* shown, bool fit,
+void CCoreImageDisplay::paint(IDraw& target, CWindowSystem* buffers, const CSize& size, IImage* shown, bool fit,
                               uint32_t background) {
     const int32_t cw = size.width;
     const int32_t ch = size.height;
@@ -64,13 +63,17 @@ void CCoreImageDisplay::paint(IDraw& target, CWindowSystem& buffers, const CSize
             into.drawScaledImage(CRect(x, y, shownSize.width, shownSize.height), *shown, nullptr);
     };
     if (!shown->isOpaque()) {
-        // Composed over the background off screen, so that no half-drawn state ever shows.
-        const P<CDoubleBuffer> buffer = buffers.getDoubleBuffer(target);
-        buffer->setColor(background);
-        buffer->fillRect(CRect(0, 0, cw, ch));
-        drawImage(*buffer);
-        buffer->paintTo(target);
-        buffers.releaseDoubleBuffer(buffer);
+        // Composed over the background off screen, so that no half-drawn state ever shows; without a window
+        // system to lend a buffer, composed in place.
+        const P<CDoubleBuffer> buffer = buffers ? buffers->getDoubleBuffer(target) : P<CDoubleBuffer>();
+        IDraw& into = buffer ? static_cast<IDraw&>(*buffer) : target;
+        into.setColor(background);
+        into.fillRect(CRect(0, 0, cw, ch));
+        drawImage(into);
+        if (buffer) {
+            buffer->paintTo(target);
+            buffers->releaseDoubleBuffer(buffer);
+        }
         return;
     }
     drawImage(target);
@@ -88,11 +91,10 @@ void CCoreImageDisplay::paint(IDraw& target, CWindowSystem& buffers, const CSize
 void CCoreImageDisplay::paintNow() {
     wxWindow* window = getNativeWindow();
     wxPaintDC dc(window);
-    auto* buffers = checkedCast<CWindowSystem>(getWindowSystem());
     auto target = create<CDCDraw>(dc);
     uint32_t background = kDefaultBackground;
     getBackgroundColor(background);
-    paint(*target, *buffers, getSize(), image.get(), scaleToFit, background);
+    paint(*target, dynamic_cast<CWindowSystem*>(getWindowSystem()), getSize(), image.get(), scaleToFit, background);
 }
 
 LayoutInfo CCoreImageDisplay::computeSize(int32_t kind) {

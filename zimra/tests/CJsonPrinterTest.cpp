@@ -260,8 +260,8 @@ TEST(CJsonPrinter, JqAcceptsCompactAndPrettyOutput) {
     }
 }
 
-// Texts of several megabytes: the printer hands each finished text its own buffer and builds the next one
-// anew, so two prints of one printer stay whole side by side, and so does a long escaped text.
+// Texts of several megabytes print whole; two prints of one printer, which reuses its buffer, stay whole side
+// by side, and so does a long escaped text.
 TEST(CJsonPrinter, LargeTextsPrintWholeAndStayIndependent) {
     P<CVariantArray> array = create<CVariantArray>();
     std::string expected = "[";

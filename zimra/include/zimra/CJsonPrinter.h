@@ -37,14 +37,13 @@ public:
     static String escape(const String& text);
 
 private:
-    // The text under construction: units [0, used) of buffer, which grows without copying once large, so that
-    // each piece is written without a capacity check of its own. The finished text takes the buffer over.
+    // The text under construction: units [0, used) of buffer, which only grows (in place where the heap can), so
+    // that printing many texts with one printer allocates once and each piece is written without a capacity
+    // check of its own.
     struct Output {
         char16_t* buffer = nullptr;
         size_t capacity = 0;
         size_t used = 0;
-        // Large buffers are mapped pages of their own, which grow without being copied.
-        bool mapped = false;
 
         Output() = default;
         Output(const Output&) = delete;
@@ -63,8 +62,6 @@ private:
         void put(std::u16string_view units);
         void grow(size_t n);
         std::u16string_view text() const { return {buffer, used}; }
-        // The text written so far as a string, which keeps the buffer; the output is empty afterwards.
-        String take();
     };
 
     // Appends the variant; false when it is of no kind that JSON can show.

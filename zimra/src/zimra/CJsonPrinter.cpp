@@ -3,17 +3,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <string_view>
-#include <typeinfo>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "ValueText.h"
 #include "VariantKind.h"
@@ -28,10 +22,8 @@
 #include "zimra/CVariantString.h"
 #include "zimra/CVariantUInt64.h"
 #include "zimra/CUTF16CharEncoding.h"
-#include "zimra/CWCharString.h"
 #include "zimra/Cast.h"
 #include "zimra/StringConversion.h"
-#include "zimra/TypeName.h"
 
 namespace zimra {
 
@@ -54,117 +46,24 @@ std::u16string_view unitsOf(const String& text, String& holder) {
 
 }  // namespace
 
-namespace {
-
-// Buffers from this size on are mapped pages of their own.
-constexpr size_t kPrintMappedFrom = size_t{1} << 20;
-
-size_t pageRounded(size_t bytes) {
-    static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    return (bytes + page - 1) / page * page;
-}
-
-void releaseUnits(char16_t* units, size_t bytes, bool mapped) {
-    if (mapped)
-        munmap(units, pageRounded(bytes));
-    else
-        std::free(units);
-}
-
-// A printed text keeps the printer's buffer, which goes back with the text: a large print is neither copied
-// nor written into fresh memory a second time. It answers as the UTF-16 storage class it extends, its own
-// description included.
-class JsonPrintedText final : public CWCharString {
-public:
-    JsonPrintedText(char16_t* units, size_t count, bool mapped)
-        : CWCharString(units, static_cast<int32_t>(count * sizeof(char16_t)), -1, CString::kReference), mapped(mapped) {
-        // The units are zero-terminated, as a copied text's are.
-        terminated = true;
-    }
-    ~JsonPrintedText() override {
-        releaseUnits(reinterpret_cast<char16_t*>(const_cast<uint8_t*>(data)),
-                     static_cast<size_t>(byteLength) + sizeof(char16_t), mapped);
-    }
-
-    String toString() const override {
-        const std::string description = getTypeName(typeid(CWCharString)) + " object";
-        return fromUTF8(description.data(), static_cast<int32_t>(description.size()));
-    }
-
-private:
-    bool mapped;
-};
-
-}  // namespace
-
-CJsonPrinter::Output::~Output() { releaseUnits(buffer, capacity * sizeof(char16_t), mapped); }
+CJsonPrinter::Output::~Output() { std::free(buffer); }
 
 void CJsonPrinter::Output::put(std::u16string_view units) {
     if (!units.empty())
         std::char_traits<char16_t>::copy(room(units.size()), units.data(), units.size());
 }
 
-// Doubling, and without clearing: every unit up to used is written before it is read.
+// Doubling, in place where the heap can (large blocks are moved by the system without copying), and without
+// clearing: every unit up to used is written before it is read.
 void CJsonPrinter::Output::grow(size_t n) {
-    size_t wanted = std::max({capacity * 2, used + n, size_t{4096}});
-    if (wanted > SIZE_MAX / 4)
+    const size_t wanted = std::max({capacity * 2, used + n, size_t{4096}});
+    if (wanted > SIZE_MAX / sizeof(char16_t))
         throw std::bad_alloc();
-    size_t bytes = wanted * sizeof(char16_t);
-    if (bytes < kPrintMappedFrom) {
-        void* larger = std::realloc(buffer, bytes);
-        if (!larger)
-            throw std::bad_alloc();
-        buffer = static_cast<char16_t*>(larger);
-        capacity = wanted;
-        return;
-    }
-    bytes = pageRounded(bytes);
-    void* larger = nullptr;
-    if (mapped) {
-        // The system moves the pages, not their contents.
-        larger = mremap(buffer, pageRounded(capacity * sizeof(char16_t)), bytes, MREMAP_MAYMOVE);
-        if (larger == MAP_FAILED)
-            throw std::bad_alloc();
-    } else {
-        larger = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (larger == MAP_FAILED)
-            throw std::bad_alloc();
-        if (used > 0)
-            std::char_traits<char16_t>::copy(static_cast<char16_t*>(larger), buffer, used);
-        std::free(buffer);
-        mapped = true;
-    }
+    void* larger = std::realloc(buffer, wanted * sizeof(char16_t));
+    if (!larger)
+        throw std::bad_alloc();
     buffer = static_cast<char16_t*>(larger);
-    capacity = bytes / sizeof(char16_t);
-}
-
-String CJsonPrinter::Output::take() {
-    if (used == 0 || used > static_cast<size_t>(INT32_MAX / 2 - 1))
-        return valuetext::fromU16(text());
-    // The terminator, and no more room than the text needs.
-    put(u'\0');
-    const size_t count = used - 1;
-    const size_t bytes = used * sizeof(char16_t);
-    char16_t* units = buffer;
-    if (mapped) {
-        const size_t kept = pageRounded(bytes);
-        const size_t held = pageRounded(capacity * sizeof(char16_t));
-        if (kept < held)
-            munmap(reinterpret_cast<uint8_t*>(buffer) + kept, held - kept);
-    } else if (void* exact = std::realloc(buffer, bytes)) {
-        units = static_cast<char16_t*>(exact);
-    }
-    const bool unitsMapped = mapped;
-    buffer = nullptr;
-    capacity = 0;
-    used = 0;
-    mapped = false;
-    try {
-        return String(P<IString>::adopt(new JsonPrintedText(units, count, unitsMapped)));
-    } catch (...) {
-        releaseUnits(units, bytes, unitsMapped);
-        throw;
-    }
+    capacity = wanted;
 }
 
 CJsonPrinter::CJsonPrinter(bool pretty) : pretty(pretty) {}
@@ -175,7 +74,9 @@ String CJsonPrinter::print(const IVariant* variant) {
     out.used = 0;
     append(variant);
     indent.clear();
-    return out.take();
+    String text = valuetext::fromU16(out.text());
+    out.used = 0;
+    return text;
 }
 
 namespace {
@@ -353,7 +254,7 @@ String CJsonPrinter::escape(const String& text) {
     Output out;
     String holder;
     appendEscaped(out, unitsOf(text, holder));
-    return out.take();
+    return valuetext::fromU16(out.text());
 }
 
 }  // namespace zimra

@@ -2,6 +2,7 @@
 // on the same text, with the heap that each parsed tree holds.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -92,6 +93,20 @@ size_t heapInUse() {
     return info.uordblks + info.hblkhd;
 }
 
+// First touches of fresh memory (minor page faults) so far: where they are costly, they tell apart a run
+// that writes into fresh memory from one that the heap serves with memory it kept.
+long minorFaults() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The faults of the timed loop, per iteration.
+void reportFaults(benchmark::State& state, long before) {
+    if (state.iterations() > 0)
+        state.counters["faults"] = static_cast<double>(minorFaults() - before) / static_cast<double>(state.iterations());
+}
+
 // Parses once more outside the timing and reports, in MiB, the heap that the finished tree holds.
 template <class Parse>
 void reportTreeMemory(benchmark::State& state, Parse parse) {
@@ -105,28 +120,33 @@ void reportTreeMemory(benchmark::State& state, Parse parse) {
 
 void BM_ParseZimra(benchmark::State& state) {
     const String& text = documentString();
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         P<IVariant> tree = CJsonParser().parse(text);
         if (!tree)
             throw std::runtime_error("nothing parsed");
         benchmark::DoNotOptimize(tree.get());
     }
+    reportFaults(state, faultsBefore);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(document().size()));
     reportTreeMemory(state, [&] { return CJsonParser().parse(text); });
 }
 
 void BM_ParseNlohmann(benchmark::State& state) {
     const std::string& text = document();
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         nlohmann::json tree = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(tree.size());
     }
+    reportFaults(state, faultsBefore);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     reportTreeMemory(state, [&] { return nlohmann::json::parse(text); });
 }
 
 void BM_ParseRapidJson(benchmark::State& state) {
     const std::string& text = document();
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         rapidjson::Document tree;
         tree.Parse(text.data(), text.size());
@@ -134,6 +154,7 @@ void BM_ParseRapidJson(benchmark::State& state) {
             throw std::runtime_error("RapidJSON could not parse the document");
         benchmark::DoNotOptimize(tree.Size());
     }
+    reportFaults(state, faultsBefore);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     reportTreeMemory(state, [&] {
         auto tree = std::make_unique<rapidjson::Document>();
@@ -145,37 +166,43 @@ void BM_ParseRapidJson(benchmark::State& state) {
 void BM_PrintZimra(benchmark::State& state) {
     const P<IVariant>& tree = ourTree();
     CJsonPrinter printer(false);
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         String text = printer.print(tree);
         benchmark::DoNotOptimize(text.get());
     }
+    reportFaults(state, faultsBefore);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(document().size()));
 }
 
 void BM_PrintNlohmann(benchmark::State& state) {
     const nlohmann::json& tree = theirTree();
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         std::string text = tree.dump();
         benchmark::DoNotOptimize(text.data());
     }
+    reportFaults(state, faultsBefore);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(document().size()));
 }
 
 void BM_PrintRapidJson(benchmark::State& state) {
     const rapidjson::Document& tree = rapidTree();
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         rapidjson::StringBuffer text;
         rapidjson::Writer<rapidjson::StringBuffer> writer(text);
         tree.Accept(writer);
         benchmark::DoNotOptimize(text.GetString());
     }
+    reportFaults(state, faultsBefore);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(document().size()));
 }
 
 }  // namespace
 
 // Run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true to compare the three
-// libraries under the same load.
+// libraries under the same load. The faults counter shows which runs wrote into fresh memory.
 BENCHMARK(BM_ParseZimra)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ParseNlohmann)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PrintZimra)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -2,9 +2,11 @@
 // writes, and writes files ImageMagick reads with the same colour and transparency.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/image.h>
@@ -14,7 +16,11 @@
 #include "testsupport/Fixtures.h"
 #include "testsupport/RunTool.h"
 #include "testsupport/TempHome.h"
+#include "zimra/CEndOfStreamError.h"
+#include "zimra/Create.h"
+#include "zimra/StringConversion.h"
 #include "zimra/gui/wx/CwxJngImageHandler.h"
+#include "zimra/gui/wx/JngStreamConverters.h"
 
 namespace {
 
@@ -64,7 +70,52 @@ std::filesystem::path saveJng(wxImage& image, const std::filesystem::path& file)
     return file;
 }
 
+// A wx stream that can neither seek nor tell its size, as a pipe or a socket is.
+class UnsizedWxStream : public wxInputStream {
+public:
+    explicit UnsizedWxStream(std::vector<uint8_t> bytes) : bytes(std::move(bytes)) {}
+    bool IsSeekable() const override { return false; }
+    wxFileOffset GetLength() const override { return wxInvalidOffset; }
+
+protected:
+    size_t OnSysRead(void* buffer, size_t size) override {
+        const size_t n = std::min(size, bytes.size() - at);
+        std::copy_n(bytes.data() + at, n, static_cast<uint8_t*>(buffer));
+        at += n;
+        if (n == 0)
+            m_lasterror = wxSTREAM_EOF;
+        return n;
+    }
+
+private:
+    std::vector<uint8_t> bytes;
+    size_t at = 0;
+};
+
+// A wx stream that takes nothing, as a full disk does.
+class RefusingWxStream : public wxOutputStream {
+protected:
+    size_t OnSysWrite(const void*, size_t) override {
+        m_lasterror = wxSTREAM_WRITE_ERROR;
+        return 0;
+    }
+};
+
 }  // namespace
+
+TEST(CStreamConverter, ReadsWxStreamsWithoutSizeAndReportsShortReads) {
+    const std::vector<uint8_t> bytes{1, 2, 3, 4, 5, 6, 7};
+    UnsizedWxStream wxStream(bytes);
+    auto stream = zimra::create<wxjng::CStreamConverter>(wxStream);
+    EXPECT_EQ(stream->getSize(), -1);
+    EXPECT_EQ(zimra::toUtf8Text(stream->getURI()->toString()), "file:///c:/dummy/dummy.jng");
+    uint8_t got[8] = {};
+    EXPECT_EQ(stream->read(got, 3), 3);
+    EXPECT_EQ(got[2], 3);
+    EXPECT_EQ(stream->skip(1), 1);
+    // Three bytes are left: an exact read of four fails instead of passing off a short read.
+    EXPECT_THROW(stream->readFully(got, 4), zimra::CEndOfStreamError);
+}
 
 TEST(CwxJngImageHandler, IsInstalledOnceAndReadsWhatImageMagickWrites) {
     KILN_REQUIRE_TOOL("convert");
@@ -95,6 +146,12 @@ TEST(CwxJngImageHandler, IsInstalledOnceAndReadsWhatImageMagickWrites) {
     EXPECT_EQ(image.GetHeight(), 8);
     EXPECT_TRUE(image.HasAlpha());
     EXPECT_LE(worstDifference(wxRgba(image), imageMagickRgba(dir / "a.jng")), 2);
+
+    // The same file from a stream without size.
+    UnsizedWxStream unsized(kiln::test::readFile(dir / "a.jng"));
+    wxImage piped;
+    ASSERT_TRUE(piped.LoadFile(unsized, "image/x-jng"));
+    EXPECT_EQ(wxRgba(piped), wxRgba(image));
 
     // A damaged file is a failed load, with no exception escaping into wx.
     std::vector<uint8_t> damaged = kiln::test::readFile(dir / "a.jng");
@@ -147,6 +204,10 @@ TEST(CwxJngImageHandler, WritesAlphaMaskOrOpaquePixelsImageMagickReads) {
             translucent.SetAlpha(x, y, static_cast<unsigned char>(40 + x * 8));
     const std::filesystem::path translucentFile = saveJng(translucent, dir / "translucent.jng");
     EXPECT_LE(worstDifference(imageMagickRgba(translucentFile), wxRgba(translucent), 3), 8);
+    // A stream that takes nothing makes the save fail.
+    RefusingWxStream full;
+    wxLogNull quiet;
+    EXPECT_FALSE(translucent.SaveFile(full, "image/x-jng"));
     // And our own handler reads it back alike.
     wxImage again;
     ASSERT_TRUE(again.LoadFile(translucentFile.string(), wxBITMAP_TYPE_ANY));

@@ -329,7 +329,8 @@ public:
         finished = drag->isFinished();
     }
     void dragMoved(IMouseDragEvent*) override {}
-    void dragEnded(IMouseDragEvent*, int32_t) override {}
+    void dragEnded(IMouseDragEvent*, int32_t) override { ++ended; }
+    int ended = 0;
     int32_t effect = -1;
     bool finished = false;
 
@@ -395,6 +396,8 @@ TEST(CDragDropOperation, DragsDataFromOneFrameToAnotherWithThePointer) {
     pump(300);
     EXPECT_TRUE(starter->finished);
     EXPECT_EQ(starter->effect, 1);
+    // The button went up inside the drag loop: the window's own mouse drag is over too.
+    EXPECT_EQ(starter->ended, 1);
     // The drag comes from this process: the target sees the dragged data itself.
     EXPECT_EQ(log, (Log{"enter", "drop 1 file:///tmp/a b.iso"}));
     source->dispose();

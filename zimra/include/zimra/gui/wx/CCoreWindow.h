@@ -102,6 +102,9 @@ public:
     void setMouseCursor(const P<IMouseCursor>& cursor) override;
 
     wxWindow* getNativeWindow() override { return handle; }
+    // A loop of someone else's (a drag and drop) took the mouse and its button's release: a mouse drag of
+    // the window ends as cancelled, as when the window loses the mouse.
+    void cancelMouseDrag() { handleCaptureLost(); }
 
     class Hook;
 

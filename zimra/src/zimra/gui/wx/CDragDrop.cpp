@@ -14,6 +14,7 @@
 #include "zimra/IConstEnum.h"
 #include "zimra/StringConversion.h"
 #include "zimra/gui/IWindow.h"
+#include "zimra/gui/wx/CCoreWindow.h"
 #include "zimra/posix/CDataObjectToMultiFormatData.h"
 #include "zimra/posix/CMultiFormatDataToDataObject.h"
 
@@ -249,6 +250,9 @@ void CDragDropOperation::start() {
         runningDragOperation = this;
         result = runDrag(object, window, flags);
         runningDragOperation = outer;
+        // The drag loop kept the button's release from the window the drag left.
+        if (CCoreWindow* core = CCoreWindow::fromHandle(window))
+            core->cancelMouseDrag();
     }
     int32_t finalEffect = effectOfDragResult(result) & (allowedEffects & 7);
     finish(finalEffect);

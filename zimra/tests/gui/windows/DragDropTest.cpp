@@ -8,6 +8,9 @@
 #include <wx/frame.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 
 #include <string>
 #include <utility>
@@ -401,6 +404,88 @@ TEST(CDragDropOperation, DragsDataFromOneFrameToAnotherWithThePointer) {
     // The drag comes from this process: the target sees the dragged data itself.
     EXPECT_EQ(log, (Log{"enter", "drop 1 file:///tmp/a b.iso"}));
     source->dispose();
+    target->dispose();
+    pump();
+}
+
+// Half of the next test, run by it in a second process: a frame that drags files out when its mouse drag
+// starts. Skipped when run on its own.
+TEST(CDragDropOperation, ServesAsDragSourceForTheOtherProcess) {
+    if (!std::getenv("KILN_DRAG_SOURCE_HELPER"))
+        GTEST_SKIP() << "run by DragsFilesIntoAWindowOfAnotherProcess";
+    auto source = create<CFrameWindow>(1, String("kiln-drag-source"), false, nullptr, nullptr, nullptr);
+    source->setRect(CRect(40, 40, 200, 150));
+    auto starter = create<CDragStarter>(P<IMultiFormatData>(
+        create<CUriListData>(std::vector<std::string>{"file:///tmp/a b.iso", "file:///tmp/c.iso"}).get()));
+    source->addMouseDragListener(P<IMouseDragListener>(starter.get()));
+    source->setVisible(true);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!starter->finished && std::chrono::steady_clock::now() < end)
+        pump(20);
+    pump(300);
+    EXPECT_EQ(starter->effect, 1);
+    source->dispose();
+    pump();
+}
+
+// Files dragged from another program: the payload crosses the X server as a URI list.
+TEST(CDragDropOperation, DragsFilesIntoAWindowOfAnotherProcess) {
+    KILN_REQUIRE_TOOL("xdotool");
+    Log log;
+    auto target = create<CFrameWindow>(1, String("target"), false, nullptr, nullptr, nullptr);
+    target->setRect(CRect(400, 40, 200, 150));
+    target->setAcceptFiles(true);
+    target->addFileDropListener(P<IFileDropListener>(create<CFileLog>(log).get()));
+    target->setVisible(true);
+
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=CDragDropOperation.ServesAsDragSourceForTheOtherProcess";
+    std::vector<char*> helperArgs{self.data(), filter.data(), nullptr};
+    std::vector<std::string> environment{"KILN_DRAG_SOURCE_HELPER=1"};
+    for (char** e = environ; *e; ++e)
+        environment.emplace_back(*e);
+    std::vector<char*> helperEnv;
+    for (std::string& e : environment)
+        helperEnv.push_back(e.data());
+    helperEnv.push_back(nullptr);
+    pid_t helper = 0;
+    ASSERT_EQ(posix_spawn(&helper, self.c_str(), nullptr, nullptr, helperArgs.data(), helperEnv.data()), 0);
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; ++i) {
+        pump(50);
+        shown = !kiln::test::runTool({"xdotool", "search", "--name", "kiln-drag-source"}).out.empty();
+    }
+    ASSERT_TRUE(shown) << "the source process shows no frame";
+    pump(300);
+
+    std::vector<std::string> steps = {"xdotool",   "mousemove", "100",       "100", "mousedown", "1",
+                                      "sleep",     "0.2",       "mousemove", "110", "105",       "sleep",
+                                      "0.2",       "mousemove", "250",       "100", "sleep",     "0.2",
+                                      "mousemove", "450",       "105",       "sleep", "0.3",     "mousemove",
+                                      "470",       "110",       "sleep",     "0.5", "mouseup",   "1"};
+    std::vector<char*> argv;
+    for (std::string& step : steps)
+        argv.push_back(step.data());
+    argv.push_back(nullptr);
+    pid_t pointer = 0;
+    ASSERT_EQ(posix_spawnp(&pointer, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int pointerStatus = 0;
+    int helperStatus = 0;
+    bool pointerDone = false;
+    bool helperDone = false;
+    while (!(pointerDone && helperDone) && std::chrono::steady_clock::now() < end) {
+        pump(20);
+        pointerDone = pointerDone || waitpid(pointer, &pointerStatus, WNOHANG) != 0;
+        helperDone = helperDone || waitpid(helper, &helperStatus, WNOHANG) != 0;
+    }
+    if (!helperDone) {
+        kill(helper, SIGKILL);
+        waitpid(helper, &helperStatus, 0);
+    }
+    EXPECT_TRUE(helperDone);
+    EXPECT_TRUE(WIFEXITED(helperStatus) && WEXITSTATUS(helperStatus) == 0) << "the source process failed";
+    EXPECT_EQ(log, Log{"files at 70,70 file:///tmp/a%20b.iso file:///tmp/c.iso"});
     target->dispose();
     pump();
 }

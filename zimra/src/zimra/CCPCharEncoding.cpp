@@ -99,8 +99,8 @@ const P<ICharEncoding>& getCodePageEncoding() {
 }
 
 const ICharEncoding* detail::codePageEncoding() {
-    static const ICharEncoding* const shared = retainForever(getCodePageEncoding());
-    return shared;
+    static std::atomic<const ICharEncoding*> shared{nullptr};
+    return sharedForever(shared, [] { return getCodePageEncoding(); });
 }
 
 }  // namespace zimra

@@ -106,8 +106,8 @@ const P<ICharEncoding>& getLatin1Encoding() {
 }
 
 const ICharEncoding* detail::latin1Encoding() {
-    static const ICharEncoding* const shared = retainForever(getLatin1Encoding());
-    return shared;
+    static std::atomic<const ICharEncoding*> shared{nullptr};
+    return sharedForever(shared, [] { return getLatin1Encoding(); });
 }
 
 }  // namespace zimra

@@ -97,8 +97,8 @@ const P<ICharEncoding>& getUTF16Encoding() {
 }
 
 const ICharEncoding* detail::utf16Encoding() {
-    static const ICharEncoding* const shared = retainForever(getUTF16Encoding());
-    return shared;
+    static std::atomic<const ICharEncoding*> shared{nullptr};
+    return sharedForever(shared, [] { return getUTF16Encoding(); });
 }
 
 }  // namespace zimra

@@ -95,8 +95,8 @@ const P<ICharEncoding>& getUTF32Encoding() {
 }
 
 const ICharEncoding* detail::utf32Encoding() {
-    static const ICharEncoding* const shared = retainForever(getUTF32Encoding());
-    return shared;
+    static std::atomic<const ICharEncoding*> shared{nullptr};
+    return sharedForever(shared, [] { return getUTF32Encoding(); });
 }
 
 }  // namespace zimra

@@ -97,8 +97,8 @@ const P<ICharEncoding>& getUTF8Encoding() {
 }
 
 const ICharEncoding* detail::utf8Encoding() {
-    static const ICharEncoding* const shared = retainForever(getUTF8Encoding());
-    return shared;
+    static std::atomic<const ICharEncoding*> shared{nullptr};
+    return sharedForever(shared, [] { return getUTF8Encoding(); });
 }
 
 }  // namespace zimra

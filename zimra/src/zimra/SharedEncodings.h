@@ -1,6 +1,8 @@
 // Lock-free access to the encoding singletons for the string code's hot paths.
 #pragma once
 
+#include <atomic>
+
 #include "zimra/ICharEncoding.h"
 #include "zimra/P.h"
 
@@ -20,6 +22,20 @@ T* retainForever(const P<T>& object) {
     if (object)
         object->addRef();
     return object.get();
+}
+
+// The slot is filled on first use instead of by a function-local static: a static's initialisation
+// guard would be held while the factory's creation lock is awaited, and a thread that holds that lock
+// (running some creator) and makes a string would wait for the guard: both would wait for ever.
+// Threads that race on the first call all get the factory's one object; each keeps its reference.
+template <class T, class Get>
+T* sharedForever(std::atomic<T*>& slot, Get get) {
+    T* object = slot.load(std::memory_order_acquire);
+    if (!object) {
+        object = retainForever(get());
+        slot.store(object, std::memory_order_release);
+    }
+    return object;
 }
 
 }  // namespace zimra::detail

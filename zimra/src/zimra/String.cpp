@@ -12,8 +12,8 @@ namespace zimra {
 // Every default-constructed and moved-from String points here, so the null UTF-8 string is kept
 // with a reference of its own instead of being looked up in the factory each time.
 IString* String::sharedNull() noexcept {
-    static IString* const null = detail::retainForever(getNullUTF8String());
-    return null;
+    static std::atomic<IString*> null{nullptr};
+    return detail::sharedForever(null, [] { return getNullUTF8String(); });
 }
 
 P<IString> String::orNull(P<IString>&& text) noexcept {

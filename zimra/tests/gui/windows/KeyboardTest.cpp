@@ -49,17 +49,24 @@ private:
     std::vector<IWindow*> row;
 };
 
-// Hands a key to the wx window; true when wx may go on with it (skipped).
-bool sendKey(wxWindow* window, wxEventType type, long key, bool control = false, bool shift = false,
-             bool repeat = false) {
+// Hands a key to the wx window as wxGTK does (a held key repeats its press with no repeat flag set);
+// true when wx may go on with it (skipped).
+bool sendKey(wxWindow* window, wxEventType type, long key, bool control = false, bool shift = false) {
     wxKeyEvent event(type);
     event.m_keyCode = key;
+    event.m_rawCode = static_cast<wxUint32>(key);
     event.SetControlDown(control);
     event.SetShiftDown(shift);
-    event.m_isRepeat = repeat;
     event.SetEventObject(window);
     window->GetEventHandler()->ProcessEvent(event);
     return event.GetSkipped();
+}
+
+// A key pressed and let go; true when wx may go on with the press.
+bool tapKey(wxWindow* window, long key, bool shift = false) {
+    const bool skipped = sendKey(window, wxEVT_KEY_DOWN, key, false, shift);
+    sendKey(window, wxEVT_KEY_UP, key, false, shift);
+    return skipped;
 }
 
 struct KeyboardScene {
@@ -99,7 +106,8 @@ TEST(WindowKeys, TriggersOfTheParentsFireForKeysOfAChild) {
     EXPECT_TRUE(sendKey(a, wxEVT_KEY_DOWN, WXK_CONTROL, true));
     sendKey(a, wxEVT_KEY_DOWN, 'K', true);
     // Held down: the repeats are not keys of their own.
-    sendKey(a, wxEVT_KEY_DOWN, 'K', true, false, true);
+    sendKey(a, wxEVT_KEY_DOWN, 'K', true);
+    sendKey(a, wxEVT_KEY_DOWN, 'K', true);
     sendKey(a, wxEVT_KEY_UP, 'K', true);
     sendKey(a, wxEVT_KEY_UP, WXK_CONTROL);
     EXPECT_EQ(fired, 1);
@@ -130,17 +138,17 @@ TEST(WindowKeys, TabFollowsTheFocusOrderPastWindowsThatCannotTakeTheFocus) {
     for (const auto& panel : scene.panels)
         panel->setDelegate(order);
     scene.panels[1]->setEnabled(false);
-    EXPECT_FALSE(sendKey(scene.wxOf(0), wxEVT_KEY_DOWN, WXK_TAB));
-    EXPECT_FALSE(sendKey(scene.wxOf(0), wxEVT_KEY_DOWN, WXK_TAB, false, true));
+    EXPECT_FALSE(tapKey(scene.wxOf(0), WXK_TAB));
+    EXPECT_FALSE(tapKey(scene.wxOf(0), WXK_TAB, true));
     EXPECT_EQ(log, (Log{"focus c", "focus c"}));
     // No window of the order can take it: the focus stays, and wx may navigate.
     scene.panels[2]->setVisible(false);
     log.clear();
-    EXPECT_TRUE(sendKey(scene.wxOf(0), wxEVT_KEY_DOWN, WXK_TAB));
+    EXPECT_TRUE(tapKey(scene.wxOf(0), WXK_TAB));
     EXPECT_TRUE(log.empty());
     // Without a delegate Tab is wx's.
     scene.panels[0]->setDelegate(nullptr);
-    EXPECT_TRUE(sendKey(scene.wxOf(0), wxEVT_KEY_DOWN, WXK_TAB));
+    EXPECT_TRUE(tapKey(scene.wxOf(0), WXK_TAB));
 }
 
 TEST(WindowKeys, WheelHandlersHearTheNotchesNewestFirst) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "zimra/CKeyTriggerManager.h"
 #include "zimra/CObject.h"
@@ -161,6 +162,9 @@ private:
     CDropTarget* dropTarget = nullptr;
     // Made with the first key trigger; the window system's work loop lets its sequences expire.
     P<CKeyTriggerManager> keyTriggers;
+    // Hardware codes of the keys seen going down and not yet up: wxGTK leaves the key event's
+    // auto-repeat flag unset, so a press of a key already held is how a repeat shows.
+    std::vector<uint32_t> keysHeld;
     // Gives the window a drop target while it takes drops, and takes it away when it no longer does.
     void updateDropTarget();
 };

@@ -323,7 +323,14 @@ void CCoreWindow::propagateKeyEvent(IKeyEvent* event) {
 
 void CCoreWindow::handleKey(wxKeyEvent& event, bool pressed) {
     event.Skip();
-    if (!owner || (pressed && event.IsAutoRepeat()))
+    const uint32_t hardwareCode = event.GetRawKeyCode();
+    const auto held = std::find(keysHeld.begin(), keysHeld.end(), hardwareCode);
+    const bool repeated = pressed && held != keysHeld.end();
+    if (pressed && !repeated)
+        keysHeld.push_back(hardwareCode);
+    else if (!pressed && held != keysHeld.end())
+        keysHeld.erase(held);
+    if (!owner || repeated)
         return;
     const int32_t code = frameworkKeyCode(event.GetKeyCode(), pressed);
     if (code == 0)
@@ -480,6 +487,7 @@ void CCoreWindow::handleCaptureLost() {
 
 void CCoreWindow::handleFocus(bool focused) {
     // Keys held while the focus moves are never seen going up here.
+    keysHeld.clear();
     if (keyTriggers)
         keyTriggers->reset();
     if (!owner)

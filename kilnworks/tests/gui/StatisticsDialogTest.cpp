@@ -9,6 +9,7 @@
 #include "../FakeApp.h"
 #include "crv_lang/CLanguageManager.h"
 #include "klndsk/gui/CStatisticsDialog.h"
+#include "testsupport/WxTestEnvironment.h"
 #include "wxutil/CLanguageManager.h"
 #include "zimra/CGlobalObjFactory.h"
 #include "zimra/CURI.h"
@@ -20,21 +21,8 @@ using namespace klndsk;
 
 namespace {
 
-class StatisticsWxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static char name[] = "klndsk_gui_tests";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "wx could not start: is there a display?";
-        wxTheApp->CallOnInit();
-    }
-    void TearDown() override { wxEntryCleanup(); }
-};
-
 const ::testing::Environment* const statisticsEnvironment =
-    ::testing::AddGlobalTestEnvironment(new StatisticsWxEnvironment);
+    ::testing::AddGlobalTestEnvironment(new kiln::test::WxTestEnvironment("klndsk_gui_tests"));
 
 class SkinRecordingApp : public test::FakeApp {
 public:

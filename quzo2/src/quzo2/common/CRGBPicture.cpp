@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "PictureForm.h"
 #include "zimra/CMemoryBlock.h"
 #include "zimra/Create.h"
 #include "zimra/IDataInStream.h"
@@ -111,21 +112,11 @@ void CRGBPicture::shrinkQuarter() {
 }
 
 void CRGBPicture::serialize(zimra::IDataOutStream& out) const {
-    out.writeDouble(timestamp);
-    out.writeInt32(width);
-    out.writeInt32(height);
-    out.writeUInt8(bottomUp ? 1 : 0);
-    if (block)
-        block->serialize(out);
-    else
-        out.writeInt32(0);
+    picture_form::write(out, timestamp, width, height, bottomUp, block.get());
 }
 
 bool CRGBPicture::deserialize(zimra::IDataInStream& in) {
-    timestamp = in.readDouble();
-    width = in.readInt32();
-    height = in.readInt32();
-    bottomUp = in.readUInt8() != 0;
+    picture_form::readHead(in, timestamp, width, height, bottomUp);
     if (!block) block = newRGBPictureBlock(memoryManager, 0);
     return block->deserialize(in);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "quzo2/common/CQUZOError.h"
+#include "PictureForm.h"
 #include "zimra/CMemoryBlock.h"
 #include "zimra/Create.h"
 #include "zimra/IDataInStream.h"
@@ -156,21 +157,11 @@ void CYV12Picture::shrinkQuarter() {
 }
 
 void CYV12Picture::serialize(zimra::IDataOutStream& out) const {
-    out.writeDouble(timestamp);
-    out.writeInt32(width);
-    out.writeInt32(height);
-    out.writeUInt8(bottomUp ? 1 : 0);
-    if (block)
-        block->serialize(out);
-    else
-        out.writeInt32(0);
+    picture_form::write(out, timestamp, width, height, bottomUp, block.get());
 }
 
 bool CYV12Picture::deserialize(zimra::IDataInStream& in) {
-    timestamp = in.readDouble();
-    width = in.readInt32();
-    height = in.readInt32();
-    bottomUp = in.readUInt8() != 0;
+    picture_form::readHead(in, timestamp, width, height, bottomUp);
     rgbCache = nullptr;
     if (!block) block = newYV12PictureBlock(memoryManager, 0);
     return block->deserialize(in);

@@ -3,31 +3,17 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/init.h>
 #include <wx/utils.h>
 
 #include <chrono>
 
+#include "testsupport/WxTestEnvironment.h"
+
 namespace zimra::gui::test {
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static char name[] = "zimra_gui_window_tests";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "wx could not start: is there a display?";
-        wxTheApp->CallOnInit();
-    }
-    void TearDown() override {
-        pump(50);
-        wxEntryCleanup();
-    }
-};
-
-const ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+const ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(
+    new kiln::test::WxTestEnvironment("zimra_gui_window_tests", [] { pump(50); }));
 
 }  // namespace
 

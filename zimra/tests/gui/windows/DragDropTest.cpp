@@ -33,6 +33,22 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+// xdotool presses the button at (100, 100) and moves the pointer in steps to (470, 110) before letting
+// go; 0 when it could not be started.
+pid_t startPointerDrag() {
+    std::vector<std::string> steps = {"xdotool",   "mousemove", "100",       "100", "mousedown", "1",
+                                      "sleep",     "0.2",       "mousemove", "110", "105",       "sleep",
+                                      "0.2",       "mousemove", "250",       "100", "sleep",     "0.2",
+                                      "mousemove", "450",       "105",       "sleep", "0.3",     "mousemove",
+                                      "470",       "110",       "sleep",     "0.5", "mouseup",   "1"};
+    std::vector<char*> argv;
+    for (std::string& step : steps)
+        argv.push_back(step.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+}
+
 std::string dndUtf8(const String& text) {
     return toUtf8Text(text);
 }
@@ -381,17 +397,8 @@ TEST(CDragDropOperation, DragsDataFromOneFrameToAnotherWithThePointer) {
         pump(25);
     pump(200);
 
-    std::vector<std::string> steps = {"xdotool",   "mousemove", "100",       "100", "mousedown", "1",
-                                      "sleep",     "0.2",       "mousemove", "110", "105",       "sleep",
-                                      "0.2",       "mousemove", "250",       "100", "sleep",     "0.2",
-                                      "mousemove", "450",       "105",       "sleep", "0.3",     "mousemove",
-                                      "470",       "110",       "sleep",     "0.5", "mouseup",   "1"};
-    std::vector<char*> argv;
-    for (std::string& step : steps)
-        argv.push_back(step.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
+    const pid_t pid = startPointerDrag();
+    ASSERT_NE(pid, 0);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < end)
@@ -458,17 +465,8 @@ TEST(CDragDropOperation, DragsFilesIntoAWindowOfAnotherProcess) {
     ASSERT_TRUE(shown) << "the source process shows no frame";
     pump(300);
 
-    std::vector<std::string> steps = {"xdotool",   "mousemove", "100",       "100", "mousedown", "1",
-                                      "sleep",     "0.2",       "mousemove", "110", "105",       "sleep",
-                                      "0.2",       "mousemove", "250",       "100", "sleep",     "0.2",
-                                      "mousemove", "450",       "105",       "sleep", "0.3",     "mousemove",
-                                      "470",       "110",       "sleep",     "0.5", "mouseup",   "1"};
-    std::vector<char*> argv;
-    for (std::string& step : steps)
-        argv.push_back(step.data());
-    argv.push_back(nullptr);
-    pid_t pointer = 0;
-    ASSERT_EQ(posix_spawnp(&pointer, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
+    const pid_t pointer = startPointerDrag();
+    ASSERT_NE(pointer, 0);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int pointerStatus = 0;
     int helperStatus = 0;

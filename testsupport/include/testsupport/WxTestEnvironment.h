@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/init.h>
 
 #include <functional>
@@ -23,6 +24,8 @@ public:
         wxApp::SetInstance(new wxApp());
         ASSERT_TRUE(wxEntryStart(argc, argv)) << "wx could not start: is there a display?";
         wxTheApp->CallOnInit();
+        // wx would ask a person in a dialog, which blocks a run without one.
+        wxSetAssertHandler(&failTheTest);
     }
     void TearDown() override {
         if (beforeCleanup)
@@ -31,6 +34,13 @@ public:
     }
 
 private:
+    static void failTheTest(const wxString& file, int line, const wxString& function, const wxString& condition,
+                            const wxString& message) {
+        ADD_FAILURE_AT(file.utf8_str().data(), line)
+            << "wx assertion in " << function.utf8_str().data() << ": " << condition.utf8_str().data() << " "
+            << message.utf8_str().data();
+    }
+
     std::string name;
     std::function<void()> beforeCleanup;
     char* argv[2] = {nullptr, nullptr};

@@ -18,12 +18,14 @@
 #include <filesystem>
 
 #include "ControlTestSupport.h"
+#include "OwnerDrawnTestSupport.h"
 #include "testsupport/RunTool.h"
 #include "zimra/CCastError.h"
 #include "zimra/CValueList.h"
 #include "zimra/gui/CFrameWindow.h"
 #include "zimra/gui/wx/CCoreButtonControls.h"
 #include "zimra/gui/wx/CCoreRangeControls.h"
+#include "zimra/gui/wx/CCoreScrollPanel.h"
 #include "zimra/gui/wx/CCoreTabView.h"
 #include "zimra/gui/wx/CCoreTableView.h"
 #include "zimra/gui/wx/CCoreTextControls.h"
@@ -56,7 +58,7 @@ void clickOn(IWindow& window) {
 // The frame with one of every control.
 struct ControlWindow {
     static constexpr int32_t kWidth = 640;
-    static constexpr int32_t kHeight = 420;
+    static constexpr int32_t kHeight = 510;
     Log log;
     P<CFrameWindow> frame = create<CFrameWindow>(1, String("controls"), false, nullptr, nullptr, nullptr);
     P<CTestTextField> label = create<CTestTextField>("label", &log);
@@ -78,6 +80,13 @@ struct ControlWindow {
     P<CTestDateTimePicker> date = create<CTestDateTimePicker>("date", &log, true);
     P<CTestDateTimePicker> time = create<CTestDateTimePicker>("time", &log, false);
     P<CTestTabView> tabs = create<CTestTabView>("tabs", &log, std::vector<std::string>{"General", "Files", "Burn"});
+    // The self-painted controls write into a log of their own: their paints come whenever the screen asks.
+    Log drawnLog;
+    P<CTestImageButton> imageButton = create<CTestImageButton>("imagebutton", &drawnLog);
+    P<CTestCanvas> canvas = create<CTestCanvas>("canvas", &drawnLog);
+    P<CTestPainter> painter = create<CTestPainter>(drawnLog, "painter", 0xC08040);
+    P<CTestImageDisplay> display = create<CTestImageDisplay>("display", &drawnLog);
+    P<CTestScrollPanel> scroll = create<CTestScrollPanel>("scroll", &drawnLog);
     P<CControlEventLog> listener = create<CControlEventLog>(log, "owner's");
 
     ControlWindow() {
@@ -105,6 +114,16 @@ struct ControlWindow {
         tabs->selected = 1;
         tabs->page->setText(String("Page of the second tab"));
         tabs->addChild(tabs->page.get(), nullptr);
+        imageButton->setText(String("Burn"));
+        imageButton->image = makeFilledImage(16, 16, 0x20A020, 255);
+        canvas->painter = PFrail<ICanvasWindowPainter>(painter.get(), false);
+        canvas->doubleBuffered = true;
+        display->image = makeFilledImage(40, 30, 0x2020C0, 255);
+        display->scaleToFit = true;
+        scroll->content = create<CTestScrollContent>("content", &drawnLog);
+        scroll->top = create<CTestScrollTop>("top", &drawnLog);
+        scroll->content->setBackgroundColor(0x80E0E0);
+        scroll->top->setBackgroundColor(0x606060);
         const std::vector<std::pair<IWindow*, CRect>> places = {
             {label.get(), CRect(10, 10, 200, 24)},   {area.get(), CRect(10, 40, 120, 60)},
             {edit.get(), CRect(10, 110, 200, 34)},   {secret.get(), CRect(10, 150, 200, 34)},
@@ -114,11 +133,19 @@ struct ControlWindow {
             {progress.get(), CRect(10, 280, 410, 20)}, {table.get(), CRect(440, 10, 190, 130)},
             {choice.get(), CRect(440, 150, 190, 34)}, {combo.get(), CRect(440, 192, 190, 34)},
             {date.get(), CRect(440, 234, 190, 34)},  {time.get(), CRect(440, 276, 190, 34)},
-            {tabs.get(), CRect(10, 318, 620, 92)}};
+            {tabs.get(), CRect(10, 318, 620, 92)},    {imageButton.get(), CRect(10, 420, 140, 34)},
+            {canvas.get(), CRect(160, 420, 100, 80)},  {display.get(), CRect(270, 420, 120, 80)},
+            {scroll.get(), CRect(400, 420, 230, 80)}};
         for (const auto& [window, rect] : places) {
             frame->addChild(window, nullptr);
             window->setRect(rect);
         }
+        for (const auto& [window, rect] : {std::pair<IWindow*, CRect>{scroll->top.get(), CRect(0, 0, 230, 16)},
+                                           {scroll->content.get(), CRect(0, 16, 400, 200)}}) {
+            scroll->addChild(window, nullptr);
+            window->setRect(rect);
+        }
+        scroll->core<ICoreScrollPanel>()->updateScrollBars();
         frame->setPosition(CPoint(30, 30));
         frame->setSize(frame->clientToWindowSize(CSize(kWidth, kHeight)));
         frame->setVisible(true);
@@ -230,11 +257,28 @@ TEST(Controls, EveryControlAnswersItsInterfaceAndTellsItsOwner) {
     EXPECT_EQ(native<wx::CTabRow>(*w.tabs)->selection(), 1);
     EXPECT_EQ(w.log, (Log{}));
 
+    // The self-painted controls: the image button's text, the canvas's painter, the display's image and
+    // natural size, the scroll panel's bars for content larger than it.
+    EXPECT_EQ(toUtf8(w.imageButton->core<ICoreImageButton>()->getText()), "Burn");
+    EXPECT_EQ(w.canvas->core<ICoreCanvasWindow>()->getPainter().get(), w.painter.get());
+    auto displayCore = w.display->core<ICoreImageDisplay>();
+    EXPECT_EQ(displayCore->getImage().get(), w.display->image.get());
+    displayCore->setScaleToFit(false);
+    EXPECT_EQ(displayCore->computeSize(1), LayoutInfo(40, 30, true, true));
+    displayCore->setScaleToFit(true);
+    auto* scrollCore = dynamic_cast<wx::CCoreScrollPanel*>(w.scroll->core<ICoreScrollPanel>().get());
+    EXPECT_TRUE(scrollCore->isHorizontalBarShown());
+    EXPECT_TRUE(scrollCore->isVerticalBarShown());
+    EXPECT_EQ(scrollCore->getMaxScroll().y, 200 - scrollCore->getViewportSize().height);
+
     // Enabling and focus go through the framework windows.
     w.button->setEnabled(false);
     EXPECT_FALSE(native<wxButton>(*w.button)->IsEnabled());
     w.button->setEnabled(true);
     EXPECT_TRUE(native<wxButton>(*w.button)->IsEnabled());
+    w.imageButton->setEnabled(false);
+    EXPECT_FALSE(native<wxWindow>(*w.imageButton)->IsEnabled());
+    w.imageButton->setEnabled(true);
     w.notes->requestFocus();
     pump(60);
     EXPECT_EQ(wxWindow::FindFocus(), w.notes->getCoreWindow()->getNativeWindow());

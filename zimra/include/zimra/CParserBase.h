@@ -87,6 +87,8 @@ private:
     // Hands the reading back to the stream, positioned where the parse stands.
     void leaveText();
     void leaveTextAt(int64_t position);
+    // While direct: copies up to count units from the cursor on, across windows; the number copied.
+    int32_t copyUnits(char16_t* destination, int32_t count);
     // Makes the stream over the whole text, at the given byte position.
     void makeStream(int64_t position) const;
 

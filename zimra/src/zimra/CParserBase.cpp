@@ -199,17 +199,20 @@ char16_t CParserBase::readCharInStream() {
     return static_cast<char16_t>(bytes[0] | (bytes[1] << 8));
 }
 
-int32_t CParserBase::readChars(char16_t* destination, int32_t count) {
-    if (direct) {
-        int32_t n = 0;
-        while (n < count && (cursor < length || nextUnits())) {
-            const int32_t step = std::min(count - n, length - cursor);
-            std::copy(units + cursor, units + cursor + step, destination + n);
-            cursor += step;
-            n += step;
-        }
-        return n;
+int32_t CParserBase::copyUnits(char16_t* destination, int32_t count) {
+    int32_t n = 0;
+    while (n < count && (cursor < length || nextUnits())) {
+        const int32_t step = std::min(count - n, length - cursor);
+        std::copy(units + cursor, units + cursor + step, destination + n);
+        cursor += step;
+        n += step;
     }
+    return n;
+}
+
+int32_t CParserBase::readChars(char16_t* destination, int32_t count) {
+    if (direct)
+        return copyUnits(destination, count);
     std::vector<uint8_t> bytes(static_cast<size_t>(count) * 2);
     int32_t got = 0;
     for (int32_t n; got < count * 2 && (n = stream->read(bytes.data() + got, count * 2 - got)) > 0;)
@@ -228,14 +231,7 @@ void CParserBase::readCharsFully(char16_t* destination, int32_t count) {
     if (direct && utf8 && count > 0) {
         // Across the window's end; when the text ends first, the stream reads from where this read began.
         const int64_t start = (unitsStart + cursor) * 2;
-        int32_t n = 0;
-        while (n < count && (cursor < length || nextUnits())) {
-            const int32_t step = std::min(count - n, length - cursor);
-            std::copy(units + cursor, units + cursor + step, destination + n);
-            cursor += step;
-            n += step;
-        }
-        if (n == count)
+        if (copyUnits(destination, count) == count)
             return;
         leaveTextAt(start);
     }

@@ -1,22 +1,20 @@
 // Gamma, a levels stretch and a 5-tap box blur over a 24-megapixel RGB picture: the engine against ImageMagick's
 // convert doing the same three operations on the same raw pixels, registered as pairs so repetitions interleave.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/RunProgram.h"
 #include "yrq/ImageProcessor.h"
 
-extern char** environ;
-
 namespace {
+
+using kiln::bench::runProgram;
 
 constexpr uint32_t kWidth = 6000, kHeight = 4000;
 
@@ -47,18 +45,6 @@ std::filesystem::path rawInput() {
         return file;
     }();
     return path;
-}
-
-void runProgram(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + argv[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
 }
 
 void BM_AutocorrectOurs(benchmark::State& state) {

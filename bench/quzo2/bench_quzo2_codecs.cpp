@@ -1,8 +1,6 @@
 // FLAC, Vorbis and Opus encoding of the same PCM by our writers and by flac, oggenc and opusenc with equal
 // settings, and our resampler against libswresample with the same filter, pairs run interleaved.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 extern "C" {
@@ -16,10 +14,10 @@ extern "C" {
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/RunProgram.h"
 #include "quzo2/audio/CAudioChunk.h"
 #include "quzo2/audio/CQUZOContextAudio.h"
 #include "quzo2/flac/CFLACFormat.h"
@@ -30,11 +28,11 @@ extern "C" {
 #include "zimra/Create.h"
 #include "zimra/StringConversion.h"
 
-extern char** environ;
-
 using namespace quzo2;
 
 namespace {
+
+using kiln::bench::runProgram;
 
 constexpr int32_t kSeconds = 30;
 constexpr int32_t kChunkFrames = 4410;
@@ -84,20 +82,6 @@ std::string rawInput(int32_t rate) {
                                                     static_cast<std::streamsize>(samples.size() * 2));
     }
     return path.string();
-}
-
-void runProgram(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + argv[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(argv[0] + " failed");
 }
 
 void writeAll(common::IAudioFormat& writer, const std::vector<int16_t>& samples) {

@@ -1,18 +1,16 @@
 // 30 s of stereo 44.1 kHz PCM to a 192 kbit/s constant-bit-rate MP3: the plug-in's writer against the lame
 // command line (-b 192 --cbr, raw input), registered as a pair so repetitions interleave.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/RunProgram.h"
 #include "quzo2/audio/CAudioChunk.h"
 #include "quzo2/audio/CQUZOContextAudio.h"
 #include "quzo2/lame/CMP3Format.h"
@@ -20,9 +18,9 @@
 #include "zimra/Create.h"
 #include "zimra/posix/CPathes.h"
 
-extern char** environ;
-
 namespace {
+
+using kiln::bench::runProgram;
 
 constexpr int32_t kRate = 44100, kSeconds = 30, kChunkFrames = 4410;
 
@@ -51,18 +49,6 @@ std::filesystem::path folder() {
         return d;
     }();
     return dir;
-}
-
-void runProgram(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + argv[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
 }
 
 void BM_Mp3Ours(benchmark::State& state) {

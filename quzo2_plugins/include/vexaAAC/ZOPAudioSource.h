@@ -111,6 +111,8 @@ public:
 protected:
     virtual bool createDecoder() = 0;
     bool prepare();
+    // Duration and length are learnt by preparing; a stream prepared only for them is closed again.
+    bool learnInformation();
 
     bool error = false;
     zimra::P<zimra::IInStream> input;

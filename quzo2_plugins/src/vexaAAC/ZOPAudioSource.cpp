@@ -178,22 +178,23 @@ HRESULT CAudioStreamBase::close() {
     return S_OK;
 }
 
+bool CAudioStreamBase::learnInformation() {
+    if (!informationPending) return true;
+    if (!prepare()) return false;
+    close();
+    return true;
+}
+
 HRESULT CAudioStreamBase::getDuration(uint64_t* milliseconds) {
     if (!milliseconds) return E_INVALIDARG;
-    if (informationPending) {
-        if (!prepare()) return E_FAIL;
-        close();
-    }
+    if (!learnInformation()) return E_FAIL;
     *milliseconds = duration;
     return S_OK;
 }
 
 HRESULT CAudioStreamBase::getLength(int64_t* bytes) {
     if (!bytes) return E_INVALIDARG;
-    if (informationPending) {
-        if (!prepare()) return E_FAIL;
-        close();
-    }
+    if (!learnInformation()) return E_FAIL;
     *bytes = length;
     return S_OK;
 }

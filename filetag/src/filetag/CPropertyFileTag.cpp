@@ -102,7 +102,7 @@ int CPropertyFileTag::getSupportedFields() const {
 
 zimra::String CPropertyFileTag::read(Field field) const {
     // TagLib leaves the tag of a file it could not parse null and would follow it.
-    if (!file || !file->isValid())
+    if (!isValid())
         return zimra::String("");
     const TagLib::PropertyMap map = file->properties();
     const TagLib::String key = keyOf(field);
@@ -112,7 +112,7 @@ zimra::String CPropertyFileTag::read(Field field) const {
 }
 
 void CPropertyFileTag::write(Field field, const zimra::String& text) {
-    if (!file || !file->isValid())
+    if (!isValid())
         return;
     TagLib::PropertyMap map = file->properties();
     const TagLib::String value = toTagString(text);
@@ -125,12 +125,12 @@ void CPropertyFileTag::write(Field field, const zimra::String& text) {
 
 TagLib::PropertyMap CPropertyFileTag::getProperties() {
     open();
-    return file && file->isValid() ? file->properties() : TagLib::PropertyMap();
+    return isValid() ? file->properties() : TagLib::PropertyMap();
 }
 
 void CPropertyFileTag::copyFrom(const zimra::P<IFileTag>& other) {
     open();
-    if (!file || !file->isValid() || !other)
+    if (!isValid() || !other)
         return;
     file->setProperties(other->getProperties());
     copyCoverArts(zimra::cast<ICoverArtFileTag>(other.get()), this);
@@ -138,7 +138,7 @@ void CPropertyFileTag::copyFrom(const zimra::P<IFileTag>& other) {
 
 std::vector<SPicture> CPropertyFileTag::pictures() const {
     std::vector<SPicture> list;
-    if (!file || !file->isValid())
+    if (!isValid())
         return list;
     auto fromFlac = [&](const TagLib::List<TagLib::FLAC::Picture*>& pictures) {
         for (const TagLib::FLAC::Picture* p : pictures)
@@ -165,7 +165,7 @@ std::vector<SPicture> CPropertyFileTag::pictures() const {
 }
 
 void CPropertyFileTag::storePictures(const std::vector<SPicture>& list) {
-    if (!file || !file->isValid())
+    if (!isValid())
         return;
     auto toFlac = [](const SPicture& p) {
         auto* picture = new TagLib::FLAC::Picture();

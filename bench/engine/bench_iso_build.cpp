@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchmarkMain.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -233,10 +235,5 @@ int main(int argc, char** argv) {
         return buildWithKiln(argv[2], argv[3], false);
     if (argc == 4 && std::strcmp(argv[1], "--kiln-build-udf") == 0)
         return buildWithKiln(argv[2], argv[3], true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kiln::bench::runBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "bench/BenchmarkMain.h"
 #include "zimra/CJsonParser.h"
 #include "zimra/CJsonPrinter.h"
 #include "zimra/Create.h"
@@ -110,7 +112,6 @@ void reportFaults(benchmark::State& state, long before) {
 // Parses once more outside the timing and reports, in MiB, the heap that the finished tree holds.
 template <class Parse>
 void reportTreeMemory(benchmark::State& state, Parse parse) {
-    malloc_trim(0);
     const size_t before = heapInUse();
     auto tree = parse();
     const size_t after = heapInUse();
@@ -203,6 +204,11 @@ void BM_PrintRapidJson(benchmark::State& state) {
 
 // Run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true to compare the three
 // libraries under the same load. The faults counter shows which runs wrote into fresh memory.
+//
+// The heap keeps what is freed instead of handing it back to the system, and serves large blocks from itself
+// too: otherwise whether a library's tree or text lands in memory the heap still holds or in fresh pages
+// depends on what ran before it, and where a first touch of a page is as dear as on virtual machines, that
+// decides the result. The same holds for all three libraries.
 BENCHMARK(BM_ParseZimra)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ParseNlohmann)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PrintZimra)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -210,4 +216,8 @@ BENCHMARK(BM_ParseRapidJson)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PrintNlohmann)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PrintRapidJson)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_MMAP_MAX, 0);
+    return kiln::bench::runBenchmarks(argc, argv);
+}

@@ -3,6 +3,7 @@
 // encodings), error classes and texts, the stream position after each parse, printed texts.
 //   json_result_dump [COUNT] [FILES...]   COUNT generated documents (default 4000), then each file as input
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "zimra/CArray.h"
@@ -203,7 +205,7 @@ public:
             return chance(50) ? "[]" : "{}";
         case 6:
         case 7:
-            return array(depth + 1);
+            return chance(25) ? records(depth + 1) : array(depth + 1);
         default:
             return object(depth + 1);
         }
@@ -213,6 +215,32 @@ public:
         std::string out = "[" + blanks();
         for (uint64_t n = below(7), i = 0; i < n; ++i)
             out += (i ? "," + blanks() : "") + value(depth) + blanks();
+        return out + "]";
+    }
+
+    // Objects that repeat the keys of the one before, now and then with a key left out, added, repeated,
+    // moved or written another way.
+    std::string records(int depth) {
+        std::vector<std::string> keys;
+        for (uint64_t n = 1 + below(chance(10) ? 40 : 8); n > 0; --n)
+            keys.push_back(key());
+        std::string out = "[" + blanks();
+        for (uint64_t n = 2 + below(6), i = 0; i < n; ++i) {
+            std::vector<std::string> these = keys;
+            if (chance(20))
+                these.erase(these.begin() + static_cast<std::ptrdiff_t>(below(these.size())));
+            if (chance(20))
+                these.push_back(chance(50) && !keys.empty() ? keys[below(keys.size())] : key());
+            if (chance(15) && these.size() > 1)
+                std::swap(these[0], these[these.size() - 1]);
+            if (chance(10) && !these.empty())
+                these[below(these.size())] += "\\n";
+            out += (i ? "," + blanks() : "") + "{" + blanks();
+            for (size_t k = 0; k < these.size(); ++k)
+                out += (k ? "," + blanks() : "") + "\"" + these[k] + "\"" + blanks() + ":" + blanks() +
+                       (depth > 3 ? number() : value(depth)) + blanks();
+            out += "}";
+        }
         return out + "]";
     }
 

@@ -281,3 +281,22 @@ TEST(CJsonPrinter, LargeTextsPrintWholeAndStayIndependent) {
     const std::string line(700000, 'x');
     EXPECT_EQ(utf8(CJsonPrinter::escape(str(line + "\n" + line))), line + "\\n" + line);
 }
+
+// The printed text counts its characters as any copy of the same units does: a surrogate pair is one
+// character, a surrogate without its partner none.
+TEST(CJsonPrinter, PrintedTextCountsCharactersAsACopyWould) {
+    const std::u16string texts[] = {
+        u"plain", u"\xD83D\xDD25 pair", u"lone high \xD83D", u"\xDD25 lone low", u"\xD83D\xD83D\xDD25 high, pair",
+        u"\xDD25\xD83D low before high", u"end on high \xD83D", u"ctrl \x01 and \"quote\"",
+    };
+    P<CVariantMap> map = create<CVariantMap>();
+    for (const std::u16string& text : texts) {
+        map->set(String(text.c_str()), create<CVariantString>(String(text.c_str())));
+        for (bool pretty : {false, true}) {
+            const String printed = CJsonPrinter(pretty).print(map);
+            const std::u16string units(reinterpret_cast<const char16_t*>(printed->getData()),
+                                       static_cast<size_t>(printed->getByteLength()) / 2);
+            EXPECT_EQ(printed->getLength(), String(units.c_str())->getLength()) << utf8(printed);
+        }
+    }
+}

@@ -129,11 +129,107 @@ TEST(JSONParser, MakesTheVariantsOfEveryKind) {
              d(std::numeric_limits<double>::infinity()) + "," + d(-std::numeric_limits<double>::infinity()) +
              "," + d(0.0) + "," + d(0.0) + "]"},
         {"leading zero ends the number", "[0]", "[i0]"},
+        {"plain fractions", "[0.5,-0.25,2.50,10.000,-7.0,0.000]",
+         "[" + d(0.5) + "," + d(-0.25) + "," + d(2.5) + ",i10,i-7,i0]"},
+        {"eighteen and nineteen digits", "[123456789012345678,-999999999999999999,1234567890123456789]",
+         "[i123456789012345678,i-999999999999999999,i1234567890123456789]"},
+        {"fraction longer than any short form", "[0." + std::string(80, '1') + "]", "[" + d(1.0 / 9.0) + "]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(parsed(c.text), c.expected);
     }
+    // Read by their form, fractions of zeros stay doubles.
+    EXPECT_EQ(canonical(CJsonParser(true).parse(String("[1.000,2.5,-0.0]")).get()),
+              "[" + d(1.0) + "," + d(2.5) + "," + d(-0.0) + "]");
+}
+
+// Objects of one array usually repeat the keys of the one before; whatever changes from one to the next, each
+// keeps exactly its own keys, values and order.
+TEST(JSONParser, ObjectsWhoseKeysChangeKeepTheirOwnKeys) {
+    const std::string a = hex("a"), b = hex("b"), ab = hex("ab"), abc = hex("abc");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"same keys, other order", R"([{"b":1,"a":2},{"a":3,"b":4},{"b":5,"a":6}])",
+         "[{" + a + ":i2," + b + ":i1},{" + a + ":i3," + b + ":i4},{" + a + ":i6," + b + ":i5}]"},
+        {"a key repeats after records without", R"([{"a":1,"b":2},{"a":3,"a":4},{"a":5,"b":6}])",
+         "[{" + a + ":i1," + b + ":i2},{" + a + ":i4},{" + a + ":i5," + b + ":i6}]"},
+        {"fewer, more and longer keys", R"([{"ab":1,"a":2},{"ab":3},{"abc":4,"a":5,"b":6},{"a":7,"ab":8}])",
+         "[{" + a + ":i2," + ab + ":i1},{" + ab + ":i3},{" + a + ":i5," + abc + ":i4," + b + ":i6},{" + a +
+             ":i7," + ab + ":i8}]"},
+        // A known key holding a backslash must not be taken for the same units written as an escape.
+        {"escaped and written keys", R"([{"x\\n":1},{"x\n":2},{"x\\n":3}])",
+         "[{" + hex("x\\n") + ":i1},{" + hex("x\n") + ":i2},{" + hex("x\\n") + ":i3}]"},
+        {"empty key, then a quotation mark", R"([{"":1},{"":2},{"\"":3}])",
+         "[{" + hex("") + ":i1},{" + hex("") + ":i2},{" + hex("\"") + ":i3}]"},
+        {"nested objects at one depth under other parents", R"([[{"b":1}],{"k":{"b":2,"a":3}},[{"b":4}]])",
+         "[[{" + b + ":i1}],{" + hex("k") + ":{" + a + ":i3," + b + ":i2}},[{" + b + ":i4}]]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(parsed(c.text), c.expected);
+    }
+}
+
+// Parsed maps and arrays come at their final size; what is added or removed afterwards behaves as anywhere.
+TEST(JSONParser, ParsedContainersChangeLikeAnyOther) {
+    CJsonParser parser;
+    const P<IVariant> tree = parser.parse(String(R"({"list":[1,2,3],"map":{"c":1,"a":2,"b":3}})"));
+    auto* map = dynamic_cast<CVariantMap*>(tree.get());
+    ASSERT_NE(map, nullptr);
+    auto* list = dynamic_cast<CVariantArray*>(map->get(u"list").get());
+    P<CVariantMap> inner = map->getMap(u"map", nullptr);
+    ASSERT_TRUE(list && inner);
+    for (int i = 4; i <= 100; ++i)
+        list->add(create<CVariantInt64>(i));
+    std::string expectedList = "[";
+    for (int i = 1; i <= 100; ++i)
+        expectedList += (i > 1 ? ",i" : "i") + std::to_string(i);
+    EXPECT_EQ(canonical(list), expectedList + "]");
+
+    // Past a few dozen keys the map keeps them another way; order and values stay.
+    for (int i = 0; i < 60; ++i)
+        inner->setInt64(str("k" + std::to_string(100 + i)), i);
+    EXPECT_EQ(inner->remove(u"a"), 1);
+    inner->setInt64(u"b", 30);
+    EXPECT_EQ(inner->getInt64(u"c", 0), 1);
+    EXPECT_EQ(inner->getInt64(u"b", 0), 30);
+    EXPECT_FALSE(inner->has(u"a"));
+    EXPECT_EQ(inner->getInt64(u"k159", 0), 59);
+    EXPECT_EQ(inner->getKeys()->getCount(), 62);
+}
+
+// The values and keys a parse hands out again and again keep one reference for each holder: they outlive the
+// parser and the tree for as long as anything holds them, and end with the last holder.
+TEST(JSONParser, SharedValuesOutliveTheParserAndTheTree) {
+    std::string text = "[";
+    for (int i = 0; i < 70000; ++i)
+        text += std::string(i ? "," : "") + R"({"flag":true,"n":7,"half":0.5,"word":"disc"})";
+    text += "]";
+    P<IVariant> flag, number, half, word;
+    String key;
+    {
+        CJsonParser parser;
+        P<IVariant> tree = parser.parse(str(text));
+        auto* list = dynamic_cast<CVariantArray*>(tree.get());
+        ASSERT_NE(list, nullptr);
+        P<CVariantMap> last = list->getMap(69999, nullptr);
+        ASSERT_TRUE(last);
+        flag = last->get(u"flag");
+        number = last->get(u"n");
+        half = last->get(u"half");
+        word = last->get(u"word");
+        key = dynamic_cast<const IString*>(last->getKeys()->get(0));
+    }
+    EXPECT_EQ(canonical(flag.get()), "b1");
+    EXPECT_EQ(canonical(number.get()), "i7");
+    EXPECT_EQ(canonical(half.get()), d(0.5));
+    EXPECT_EQ(canonical(word.get()), s("disc"));
+    EXPECT_EQ(utf8(key), "flag");
 }
 
 TEST(JSONParser, SyntaxErrorsGiveTheirExactTexts) {

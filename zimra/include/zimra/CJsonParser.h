@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "zimra/CObjectArena.h"
 #include "zimra/CParserBase.h"
 #include "zimra/IURI.h"
 #include "zimra/IVariant.h"
@@ -76,13 +77,105 @@ private:
     P<IVariant> sharedNumber(int64_t integer, double real, bool isReal);
     P<IVariant> sharedText(const char16_t* start, const char16_t* stop);
 
+    // An object the parse hands out many times. Its references are taken from its count in large steps, and
+    // those not handed out are given back when the slot lets go of it, so that handing it out is no locked
+    // write to its count.
+    template <class T>
+    class Shared {
+    public:
+        Shared() = default;
+        Shared(Shared&& other) noexcept
+            : object(std::move(other.object)),
+              counted(std::exchange(other.counted, nullptr)),
+              spare(std::exchange(other.spare, 0)) {}
+        Shared& operator=(Shared&&) = delete;
+        ~Shared() { reset(); }
+
+        explicit operator bool() const noexcept { return object != nullptr; }
+        T* get() const noexcept { return object.get(); }
+        // One more reference to the object.
+        P<T> take() {
+            if (!counted)
+                return object;
+            if (spare == 0) {
+                counted->addRefs(kStep);
+                spare = kStep;
+            }
+            --spare;
+            return P<T>::adopt(object.get());
+        }
+        void reset(P<T> fresh = nullptr) noexcept {
+            if (counted)
+                counted->releaseRefs(spare);
+            spare = 0;
+            counted = fresh ? dynamic_cast<const CReferencable*>(static_cast<const IBase*>(fresh.get())) : nullptr;
+            object = std::move(fresh);
+        }
+
+    private:
+        static constexpr int32_t kStep = 1 << 16;
+        P<T> object;
+        // The object's count, when the object keeps the framework's own.
+        const CReferencable* counted = nullptr;
+        int32_t spare = 0;
+    };
+
+    // A shared key and its units, read without asking the string each time.
+    struct KnownText {
+        Shared<IString> text;
+        const char16_t* units = nullptr;
+        size_t count = 0;
+
+        // Holds the text; its units are known when it keeps them as UTF-16.
+        void hold(const P<IString>& held);
+        bool is(const char16_t* start, size_t length) const {
+            return units && count == length && std::char_traits<char16_t>::compare(units, start, length) == 0;
+        }
+    };
+
     // What a nesting level has gathered so far.
     struct Level {
         std::vector<std::pair<String, P<IVariant>>> members;
         std::vector<P<IVariant>> elements;
+        // The keys of the last object at this level with distinct keys, in the order they came, held so that
+        // their identity stays theirs, and the positions of its members in key order. The next object most
+        // likely brings the same keys.
+        struct KnownKey : KnownText {
+            // Without quotation mark or backslash, so that the key's text in the document is its units.
+            bool plain = false;
+        };
+        std::vector<KnownKey> orderedKeys;
+        std::vector<uint32_t> order;
     };
     static constexpr size_t kKeptLevelCapacity = 1024;
     std::vector<Level>& levels();
+    // The key at the cursor, read, when it is the one the last object at this level had at that position;
+    // otherwise null, and nothing read.
+    P<IString> readKnownKey(Level& level, size_t index);
+    // The positions of the level's members in key order, or null when a key repeats.
+    const uint32_t* keyOrder(Level& level);
+    // Inline forms of the base's reading for the units at hand; the base takes over at a window's end
+    // and for every error.
+    void skipSpace() {
+        while (direct && cursor < length) {
+            const char16_t next = units[cursor];
+            if (next != u' ' && next != u'\n' && next != u'\r' && next != u'\t')
+                return;
+            ++cursor;
+        }
+        skipIgnored();
+    }
+    void expectNext(char16_t character) {
+        if (direct && cursor < length && units[cursor] == character)
+            ++cursor;
+        else
+            expect(character);
+    }
+    // An integer without fraction and exponent that ends inside the units at hand; null otherwise, the
+    // cursor then unmoved.
+    P<IVariant> parsePlainInteger();
+    // The same for a number with fraction digits, not all zeros, and no exponent.
+    P<IVariant> parsePlainDouble();
     // Lets go of what the parse shared and gathered; the tree keeps its own references.
     void forgetShared() noexcept;
 
@@ -91,19 +184,35 @@ private:
     std::vector<Level> levelStore;
     bool doublesByForm = false;
     std::string numberText;
-    std::vector<String> keys;
-    std::vector<P<IVariant>> values;
+    struct KeySlot : KnownText {
+        // In the first slot of a pair: whether it was used last.
+        bool recent = false;
+    };
+    std::vector<KeySlot> keys;
+    std::vector<Shared<IVariant>> values;
+    // A slot takes a value only when it comes a second time while the slot remembers having seen it, so
+    // that values seen once (identifiers, sizes) neither push out a shared one nor cost its sharing.
     struct NumberSlot {
         uint64_t bits = 0;
         bool isReal = false;
-        P<IVariant> value;
+        Shared<IVariant> value;
+        uint64_t seenBits = 0;
+        bool seenIsReal = false;
+        bool seen = false;
     };
     std::vector<NumberSlot> numbers;
     struct TextSlot {
-        String text;
-        P<IVariant> value;
+        const char16_t* units = nullptr;
+        size_t count = 0;
+        Shared<IVariant> value;
+        // The hash and length of the text seen last without taking the slot.
+        uint32_t seenHash = 0;
+        size_t seenCount = 0;
+        bool seen = false;
     };
     std::vector<TextSlot> texts;
+    // The variants and texts of one parse, side by side.
+    CObjectArena arena;
 };
 
 }  // namespace zimra

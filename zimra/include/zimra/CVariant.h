@@ -8,6 +8,8 @@
 
 namespace zimra {
 
+class CJsonPrinter;
+
 // The concrete scalar classes derive from one instance each and add their text and clone.
 template <class T>
 class CVariant : public CObject, public virtual IVariant {
@@ -17,6 +19,9 @@ public:
     virtual T getValue() const { return value; }
 
 private:
+    // Reads the value of the framework's own classes in place instead of through a copy.
+    friend class CJsonPrinter;
+
     const T value;
 };
 

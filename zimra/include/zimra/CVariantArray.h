@@ -1,12 +1,14 @@
 // The array variant: variants in the order they were added.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "zimra/CArray.h"
 #include "zimra/CObject.h"
 #include "zimra/IVariant.h"
+#include "zimra/InPlaceAllocator.h"
 
 namespace zimra {
 
@@ -42,13 +44,19 @@ public:
 private:
     // The parser fills parsed arrays whole, at their final size.
     friend class CJsonParser;
+    friend class CObjectArena;
+    // The printer tells the kind of each element once, from the element itself.
+    friend class CJsonPrinter;
+
+    // A parsed array whose elements fit the room its arena gave it behind the array.
+    CVariantArray(P<IVariant>* room, size_t count);
 
     // The element as the framework's casts answer it as a variant (null when they refuse it).
     static const IVariant* elementAsVariant(const IVariant* element);
 
     // Grown by doubling: parsed arrays arrive one element at a time and may hold millions. Kept in the
     // object, so that an empty array costs no further allocation.
-    std::vector<P<IVariant>> elements;
+    std::vector<P<IVariant>, InPlaceAllocator<P<IVariant>>> elements;
 };
 
 }  // namespace zimra

@@ -1,6 +1,7 @@
 // The map variant: variants under string keys, walked in key order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "zimra/CArray.h"
 #include "zimra/CObject.h"
 #include "zimra/IVariant.h"
+#include "zimra/InPlaceAllocator.h"
 #include "zimra/String.h"
 
 namespace zimra {
@@ -71,13 +73,21 @@ private:
 
     // The parser fills parsed maps whole: sorted, repeated keys settled, at their final size.
     friend class CJsonParser;
+    friend class CObjectArena;
 
     using Entry = std::pair<String, P<IVariant>>;
+    using Flat = std::vector<Entry, InPlaceAllocator<Entry>>;
     using Tree = std::map<String, P<IVariant>, KeyOrder>;
 
-    // Takes members in the order they came: a repeated key keeps its first string and its last value,
-    // as set would leave them. The map must be empty.
-    void adoptMembers(std::vector<Entry>& members);
+    // A parsed map whose entries fit the room its arena gave it behind the map.
+    CVariantMap(Entry* room, size_t count);
+
+    // Puts members, in the order they came, into key order: a repeated key keeps its first string and its
+    // last value, as set would leave them. Answers how many keys remain.
+    static size_t settleMembers(std::vector<Entry>& members);
+    // Takes settled members, or members with distinct keys in the given key order (their positions); the map
+    // must be empty.
+    void adoptSettled(std::vector<Entry>& members, const uint32_t* order = nullptr);
 
     // The stored value of the key, or null when the key is absent.
     const P<IVariant>* find(const String& key) const;
@@ -86,7 +96,7 @@ private:
     // Most maps (settings groups, parsed records) have a few keys: they live in one vector in key order.
     // Past kMostInVector keys the map moves to a tree, so that inserts stay logarithmic.
     static constexpr size_t kMostInVector = 32;
-    std::vector<Entry> flat;
+    Flat flat;
     std::unique_ptr<Tree> tree;
 };
 

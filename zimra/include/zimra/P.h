@@ -85,6 +85,10 @@ public:
 
     void reset() noexcept { replace(nullptr); }
 
+    // Lets go of the object without releasing it: the caller takes over the reference, or the object
+    // keeps no count.
+    T* detach() noexcept { return std::exchange(pointer, nullptr); }
+
     void swap(P& other) noexcept { std::swap(pointer, other.pointer); }
 
     T* get() const noexcept { return pointer; }

@@ -1,6 +1,7 @@
 // The framework's text value: a handle to an immutable IString that is never a null pointer.
 #pragma once
 
+#include <atomic>
 #include <concepts>
 #include <cstddef>
 #include <utility>
@@ -20,12 +21,15 @@ namespace zimra {
 // String; a pointer or a writable array is copied.
 class String {
 public:
-    String() noexcept;
+    // The shared null no longer counts its references, so a handle takes it without one; these run for
+    // every string moved, and stay inline.
+    String() noexcept : impl(P<IString>::adopt(sharedNull())) {}
     String(std::nullptr_t) noexcept : String() {}
     String(const String& other) noexcept = default;
-    String(String&& other) noexcept;
+    String(String&& other) noexcept : impl(std::move(other.impl)) { other.impl = P<IString>::adopt(sharedNull()); }
     String(const P<IString>& other) noexcept;
-    String(P<IString>&& other) noexcept;
+    String(P<IString>&& other) noexcept
+        : impl(other ? std::move(other) : P<IString>::adopt(sharedNull())) {}
     // Any storage or slice pointer.
     template <class T>
         requires std::derived_from<T, IString> && (!std::same_as<T, IString>)
@@ -54,11 +58,23 @@ public:
     // Zero-terminated UTF-32, always copied.
     String(const char32_t* text);
 
-    ~String() = default;
+    ~String() {
+        // Moved-from and empty handles are common and hold the null, which keeps no count.
+        if (impl.get() == sharedNullSlot.load(std::memory_order_relaxed))
+            impl.detach();
+    }
 
     // The new implementation gains its reference before the old one is released.
     String& operator=(const String& other) noexcept;
-    String& operator=(String&& other) noexcept;
+    String& operator=(String&& other) noexcept {
+        if (this != &other) {
+            if (impl.get() == sharedNullSlot.load(std::memory_order_relaxed))
+                impl.detach();
+            impl = std::move(other.impl);
+            other.impl = P<IString>::adopt(sharedNull());
+        }
+        return *this;
+    }
     String& operator=(const IString* other) noexcept;
     String& operator=(P<IString>&& other) noexcept;
 
@@ -101,7 +117,12 @@ public:
     const P<IString>& getPointer() const noexcept { return impl; }
 
 private:
-    static IString* sharedNull() noexcept;
+    static IString* sharedNull() noexcept {
+        IString* const null = sharedNullSlot.load(std::memory_order_acquire);
+        return null ? null : makeSharedNull();
+    }
+    static IString* makeSharedNull() noexcept;
+    static std::atomic<IString*> sharedNullSlot;
     static P<IString> orNull(P<IString>&& text) noexcept;
     static P<IString> referenceCodePage(const char* literal);
     static P<IString> copyCodePage(const char* text);

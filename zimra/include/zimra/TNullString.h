@@ -1,6 +1,7 @@
 // The shared null strings: "no text" in each storage, wherever a null pointer would otherwise be.
 #pragma once
 
+#include <atomic>
 #include <utility>
 
 #include "zimra/IString.h"
@@ -17,6 +18,22 @@ public:
     explicit TNullString(Args&&... args) : S(std::forward<Args>(args)...) {}
 
     bool isNull() const override { return true; }
+
+    // The null of every empty and moved-from handle is taken and dropped on each move of a string, from
+    // every thread. Once it is kept for the rest of the process its count no longer changes, so those
+    // moves write to no shared memory. Only a null that nothing will ever free may be kept so.
+    void keepForever() const noexcept { forever.store(true, std::memory_order_release); }
+    void addRef() const override {
+        if (!forever.load(std::memory_order_relaxed))
+            S::addRef();
+    }
+    void release() const override {
+        if (!forever.load(std::memory_order_relaxed))
+            S::release();
+    }
+
+private:
+    mutable std::atomic<bool> forever{false};
 };
 
 // Each is made once by the global object factory under its own key and lives with it.

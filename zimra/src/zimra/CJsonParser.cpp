@@ -14,9 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "CKeptWideText.h"
 #include "zimra/CJsonParserError.h"
+#include "zimra/CObjectArena.h"
 #include "zimra/CParseError.h"
 #include "zimra/CTextFileReader.h"
+#include "zimra/CUTF16CharEncoding.h"
 #include "zimra/CVariantArray.h"
 #include "zimra/CVariantBoolean.h"
 #include "zimra/CVariantDouble.h"
@@ -36,45 +39,47 @@ namespace {
 // A parsed text keeps its units in the same heap block as the string object: a document holds millions of
 // short texts, and each would otherwise cost a second block. It answers as the UTF-16 storage class it
 // extends, its own description included.
-class JsonParsedText final : public CWCharString {
+class JsonParsedText final : public CKeptWideText {
 public:
-    static String make(const char16_t* units, size_t count) {
+    // Placed by the arena when it has room for it, else in a heap block of its own.
+    static String make(const char16_t* units, size_t count, CObjectArena* arena) {
         if (count > static_cast<size_t>(INT32_MAX / 2 - 1))
             return fromWChar(units, static_cast<int32_t>(count));
         const size_t bytes = count * sizeof(char16_t);
-        void* block = ::operator new(sizeof(JsonParsedText) + bytes + sizeof(char16_t));
+        const size_t blockBytes = sizeof(JsonParsedText) + bytes + sizeof(char16_t);
+        void* place = arena ? arena->allocate(blockBytes) : nullptr;
+        void* block = place ? place : ::operator new(blockBytes);
         auto* text = reinterpret_cast<char16_t*>(static_cast<unsigned char*>(block) + sizeof(JsonParsedText));
         std::char_traits<char16_t>::copy(text, units, count);
         text[count] = 0;
+        JsonParsedText* made = nullptr;
         try {
-            return String(P<IString>::adopt(new (block) JsonParsedText(text, static_cast<int32_t>(bytes))));
+            made = new (block) JsonParsedText(text, static_cast<int32_t>(bytes));
         } catch (...) {
-            ::operator delete(block);
+            if (!place)
+                ::operator delete(block);
             throw;
         }
+        if (place)
+            arena->adopt(*made);
+        return String(P<IString>::adopt(made));
     }
 
     static void operator delete(void* block) { ::operator delete(block); }
 
-    String toString() const override {
-        const std::string description = getTypeName(typeid(CWCharString)) + " object";
-        return fromUTF8(description.data(), static_cast<int32_t>(description.size()));
-    }
-
 private:
-    JsonParsedText(const char16_t* text, int32_t bytes) : CWCharString(text, bytes, -1, CString::kReference) {
-        // The units are zero-terminated in the block, as a copied text's are.
-        terminated = true;
-    }
+    JsonParsedText(const char16_t* text, int32_t bytes) : CKeptWideText(text, bytes) {}
 };
 
-String textOf(const char16_t* units, size_t count) {
+String textOf(const char16_t* units, size_t count, CObjectArena* arena = nullptr) {
     if (count == 0)
         return String(u"");
-    return JsonParsedText::make(units, count);
+    return JsonParsedText::make(units, count, arena);
 }
 
-String textOf(const std::u16string& units) { return textOf(units.data(), units.size()); }
+String textOf(const std::u16string& units, CObjectArena* arena = nullptr) {
+    return textOf(units.data(), units.size(), arena);
+}
 
 int hexValue(char16_t c) {
     if (c >= u'0' && c <= u'9')
@@ -122,7 +127,10 @@ P<IVariant> CJsonParser::parse(const String& text) {
     // What the parse shared is the tree's alone once the parse ends.
     struct SharedForgotten {
         CJsonParser& parser;
-        ~SharedForgotten() { parser.forgetShared(); }
+        ~SharedForgotten() {
+            parser.forgetShared();
+            parser.arena.close();
+        }
     } forget{*this};
     try {
         // Anything before the top-level bracket is skipped: a byte-order mark, a script prefix.
@@ -142,7 +150,7 @@ P<IVariant> CJsonParser::parse(const IURI& uri) {
 }
 
 P<IVariant> CJsonParser::parseValue() {
-    skipIgnored();
+    skipSpace();
     const char16_t next = peek();
     switch (next) {
     case u'"':
@@ -167,59 +175,66 @@ P<IVariant> CJsonParser::parseValue() {
 }
 
 P<IVariant> CJsonParser::parseObject() {
-    DepthGuard level(depth);
-    skipIgnored();
-    expect(u'{');
-    P<CVariantMap> map = create<CVariantMap>();
-    skipIgnored();
+    DepthGuard nesting(depth);
+    skipSpace();
+    expectNext(u'{');
+    skipSpace();
     if (peek() == u'}') {
         advance(1);
-        return map;
+        return arena.make<CVariantMap>();
     }
     // Members gather at this level and go into the map in one piece, sorted once.
-    std::vector<std::pair<String, P<IVariant>>>& members = levels()[static_cast<size_t>(depth)].members;
+    Level& level = levels()[static_cast<size_t>(depth)];
+    std::vector<std::pair<String, P<IVariant>>>& members = level.members;
     members.clear();
     for (;;) {
-        skipIgnored();
-        String key = readString(true);
-        skipIgnored();
-        expect(u':');
-        skipIgnored();
+        skipSpace();
+        P<IString> known = readKnownKey(level, members.size());
+        String key = known ? String(std::move(known)) : readString(true);
+        skipSpace();
+        expectNext(u':');
+        skipSpace();
         P<IVariant> value = parseValue();
         members.emplace_back(std::move(key), std::move(value));
-        skipIgnored();
+        skipSpace();
         if (peek() == u',') {
             advance(1);
             continue;
         }
-        skipIgnored();
-        expect(u'}');
-        map->adoptMembers(members);
+        skipSpace();
+        expectNext(u'}');
+        // Made last, at its final size, so that the map and its entries share one place.
+        const uint32_t* order = keyOrder(level);
+        const size_t kept = order ? members.size() : CVariantMap::settleMembers(members);
+        P<CVariantMap> map = kept <= CVariantMap::kMostInVector
+                                 ? arena.makeWithRoom<CVariantMap, CVariantMap::Entry>(kept)
+                                 : arena.make<CVariantMap>();
+        map->adoptSettled(members, order);
         return map;
     }
 }
 
 P<IVariant> CJsonParser::parseArray() {
-    DepthGuard level(depth);
-    skipIgnored();
-    expect(u'[');
-    skipIgnored();
-    P<CVariantArray> array = create<CVariantArray>();
+    DepthGuard nesting(depth);
+    skipSpace();
+    expectNext(u'[');
+    skipSpace();
     if (peek() == u']') {
         advance(1);
-        return array;
+        return arena.make<CVariantArray>();
     }
     // Elements gather at this level, so that the array is made once at its final size.
     std::vector<P<IVariant>>& elements = levels()[static_cast<size_t>(depth)].elements;
     elements.clear();
     for (;;) {
         elements.push_back(parseValue());
-        skipIgnored();
+        skipSpace();
         if (peek() == u',') {
             advance(1);
             continue;
         }
-        expect(u']');
+        expectNext(u']');
+        P<CVariantArray> array = arena.makeWithRoom<CVariantArray, P<IVariant>>(elements.size());
         array->elements.assign(std::make_move_iterator(elements.begin()), std::make_move_iterator(elements.end()));
         elements.clear();
         return array;
@@ -234,6 +249,69 @@ std::vector<CJsonParser::Level>& CJsonParser::levels() {
     return levelStore;
 }
 
+void CJsonParser::KnownText::hold(const P<IString>& held) {
+    text.reset(held);
+    units = nullptr;
+    count = 0;
+    if (held && !held->isNull() && held->isEncoding(CUTF16CharEncoding::kTag)) {
+        units = reinterpret_cast<const char16_t*>(held->getData());
+        count = static_cast<size_t>(held->getByteLength()) / sizeof(char16_t);
+    }
+}
+
+const uint32_t* CJsonParser::keyOrder(Level& level) {
+    auto& members = level.members;
+    const size_t count = members.size();
+    bool same = level.orderedKeys.size() == count;
+    for (size_t i = 0; same && i < count; ++i)
+        same = level.orderedKeys[i].text.get() == members[i].first.get();
+    if (same)
+        return level.order.data();
+    level.orderedKeys.clear();
+    level.order.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+        level.order[i] = i;
+    const CVariantMap::KeyOrder before;
+    const auto byKey = [&](uint32_t a, uint32_t b) { return before(members[a].first, members[b].first); };
+    // As the map's own settling sorts: stable, by insertion while objects are small.
+    if (count <= CVariantMap::kMostInVector) {
+        for (size_t i = 1; i < count; ++i) {
+            const uint32_t moving = level.order[i];
+            size_t j = i;
+            for (; j > 0 && byKey(moving, level.order[j - 1]); --j)
+                level.order[j] = level.order[j - 1];
+            level.order[j] = moving;
+        }
+    } else {
+        std::stable_sort(level.order.begin(), level.order.end(), byKey);
+    }
+    // A repeated key is settled by the map itself, and remembers nothing.
+    for (size_t i = 1; i < count; ++i) {
+        if (!byKey(level.order[i - 1], level.order[i]))
+            return nullptr;
+    }
+    level.orderedKeys.reserve(count);
+    for (const auto& member : members) {
+        Level::KnownKey& known = level.orderedKeys.emplace_back();
+        known.hold(member.first.getPointer());
+        known.plain = known.units &&
+                      std::u16string_view(known.units, known.count).find_first_of(u"\"\\") == std::u16string_view::npos;
+    }
+    return level.order.data();
+}
+
+P<IString> CJsonParser::readKnownKey(Level& level, size_t index) {
+    if (!direct || index >= level.orderedKeys.size())
+        return nullptr;
+    Level::KnownKey& known = level.orderedKeys[index];
+    const int64_t close = int64_t{cursor} + 1 + static_cast<int64_t>(known.count);
+    if (!known.plain || close >= length || units[cursor] != u'"' || units[close] != u'"' ||
+        !known.is(units + cursor + 1, known.count))
+        return nullptr;
+    cursor = static_cast<int32_t>(close + 1);
+    return known.text.take();
+}
+
 void CJsonParser::forgetShared() noexcept {
     keys.clear();
     values.clear();
@@ -244,6 +322,7 @@ void CJsonParser::forgetShared() noexcept {
         Level& level = levelStore[static_cast<size_t>(i)];
         level.members.clear();
         level.elements.clear();
+        level.orderedKeys.clear();
         if (level.members.capacity() > kKeptLevelCapacity)
             std::vector<std::pair<String, P<IVariant>>>().swap(level.members);
         if (level.elements.capacity() > kKeptLevelCapacity)
@@ -253,7 +332,7 @@ void CJsonParser::forgetShared() noexcept {
 }
 
 P<IVariant> CJsonParser::parseString() {
-    skipIgnored();
+    skipSpace();
     if (direct && cursor < length && units[cursor] == u'"') {
         // A short text without escapes inside the units at hand: shared with its earlier occurrences.
         const char16_t* const start = units + cursor + 1;
@@ -266,12 +345,12 @@ P<IVariant> CJsonParser::parseString() {
             return sharedText(start, stop);
         }
     }
-    return create<CVariantString>(readString());
+    return arena.make<CVariantString>(readString());
 }
 
 String CJsonParser::readString(bool isKey) {
-    skipIgnored();
-    expect(u'"');
+    skipSpace();
+    expectNext(u'"');
     if (peek() == u'"') {
         advance(1);
         return String(u"");
@@ -297,9 +376,9 @@ String CJsonParser::readString(bool isKey) {
         if (*stop == u'"') {
             ++cursor;
             if (result.empty())
-                return isKey ? sharedKey(start, stop) : textOf(start, static_cast<size_t>(stop - start));
+                return isKey ? sharedKey(start, stop) : textOf(start, static_cast<size_t>(stop - start), &arena);
             result.append(start, stop);
-            return isKey ? sharedKey(result.data(), result.data() + result.size()) : textOf(result);
+            return isKey ? sharedKey(result.data(), result.data() + result.size()) : textOf(result, &arena);
         }
         result.append(start, stop);
         ++cursor;
@@ -325,8 +404,8 @@ String CJsonParser::readStringByChars() {
             appendEscaped(result, character);
         }
         if (peek() == u'"') {
-            expect(u'"');
-            return textOf(result);
+            expectNext(u'"');
+            return textOf(result, &arena);
         }
     }
     throw CJsonParserError(String("unexspected end of stream"));
@@ -382,30 +461,115 @@ void CJsonParser::appendEscaped(std::u16string& result, char16_t character) {
 String CJsonParser::sharedKey(const char16_t* start, const char16_t* stop) {
     const auto count = static_cast<size_t>(stop - start);
     if (count > kLongestSharedKey)
-        return textOf(start, count);
+        return textOf(start, count, &arena);
     uint32_t hash = 2166136261u;
     for (const char16_t* at = start; at != stop; ++at)
         hash = (hash ^ *at) * 16777619u;
     if (keys.empty())
         keys.resize(kSharedKeySlots);
-    String& slot = keys[hash & (kSharedKeySlots - 1)];
-    const IString& known = *slot;
-    if (known.getByteLength() == static_cast<int32_t>(count * 2) && !known.isNull() &&
-        std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(known.getData()), start, count) == 0)
-        return slot;
-    slot = textOf(start, count);
-    return slot;
+    // Two slots per hash, so that two keys of one record that meet in a slot do not push each other out
+    // for every record; a new key replaces the one used less recently.
+    KeySlot* const pair = &keys[hash & (kSharedKeySlots - 2)];
+    for (KeySlot* slot = pair; slot != pair + 2; ++slot) {
+        if (slot->is(start, count)) {
+            pair[0].recent = slot == pair;
+            return String(slot->text.take());
+        }
+    }
+    KeySlot& slot = pair[pair[0].recent ? 1 : 0];
+    pair[0].recent = &slot == pair;
+    String made = textOf(start, count, &arena);
+    slot.hold(made.getPointer());
+    return made;
+}
+
+P<IVariant> CJsonParser::parsePlainInteger() {
+    if (!direct)
+        return nullptr;
+    int32_t at = cursor;
+    const bool negative = at < length && units[at] == u'-';
+    if (negative)
+        ++at;
+    const int32_t digitsStart = at;
+    // One zero, or digits that begin with another; at most 18, which always fit.
+    if (at < length && units[at] == u'0') {
+        ++at;
+    } else {
+        while (at < length && at - digitsStart < 18 && units[at] >= u'0' && units[at] <= u'9')
+            ++at;
+    }
+    // What follows must be in view and end the number.
+    if (at == digitsStart || at >= length)
+        return nullptr;
+    const char16_t next = units[at];
+    if ((next >= u'0' && next <= u'9') || next == u'.' || next == u'e' || next == u'E')
+        return nullptr;
+    int64_t magnitude = 0;
+    for (int32_t i = digitsStart; i < at; ++i)
+        magnitude = magnitude * 10 + (units[i] - u'0');
+    cursor = at;
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value >= kSmallestSharedInteger && value <= kLargestSharedInteger)
+        return sharedInteger(value);
+    return sharedNumber(value, 0, false);
+}
+
+P<IVariant> CJsonParser::parsePlainDouble() {
+    if (!direct)
+        return nullptr;
+    int32_t at = cursor;
+    if (at < length && units[at] == u'-')
+        ++at;
+    const int32_t digitsStart = at;
+    if (at < length && units[at] == u'0') {
+        ++at;
+    } else {
+        while (at < length && units[at] >= u'0' && units[at] <= u'9')
+            ++at;
+    }
+    if (at == digitsStart || at >= length || units[at] != u'.')
+        return nullptr;
+    ++at;
+    const int32_t fractionStart = at;
+    bool wholeFraction = true;
+    while (at < length && units[at] >= u'0' && units[at] <= u'9') {
+        wholeFraction = wholeFraction && units[at] == u'0';
+        ++at;
+    }
+    // A fraction of zeros may make an integer, and an exponent any kind: those take the full reading.
+    if (at == fractionStart || at >= length || units[at] == u'e' || units[at] == u'E' ||
+        (wholeFraction && !doublesByForm))
+        return nullptr;
+    char text[64];
+    if (at - cursor > static_cast<int32_t>(sizeof text))
+        return nullptr;
+    for (int32_t i = cursor; i < at; ++i)
+        text[i - cursor] = static_cast<char>(units[i]);
+    double value = 0;
+    if (std::from_chars(text, text + (at - cursor), value).ec != std::errc())
+        return nullptr;
+    cursor = at;
+    return sharedNumber(0, value, true);
 }
 
 P<IVariant> CJsonParser::parseNumber() {
+    if (P<IVariant> plain = parsePlainInteger())
+        return plain;
+    if (P<IVariant> plain = parsePlainDouble())
+        return plain;
     // The number is copied as it is read into the plain form the conversion reads: sign, integer digits
     // (at least one), the fraction when it has digits, the exponent when there is one.
     std::string& text = numberText;
     text.clear();
     const auto nextIs = [this](char16_t c) { return hasMore() && peek() == c; };
+    const auto digitNext = [this] {
+        if (direct && cursor < length)
+            return units[cursor] >= u'0' && units[cursor] <= u'9';
+        return peekIsDigit();
+    };
     bool nonZeroDigit = false;
     const auto takeDigits = [&] {
-        while (peekIsDigit()) {
+        while (digitNext()) {
             const char digit = static_cast<char>(peek());
             nonZeroDigit = nonZeroDigit || digit != '0';
             text += digit;
@@ -455,7 +619,7 @@ P<IVariant> CJsonParser::parseNumber() {
         text += exponentNegative ? "e-" : "e";
         const size_t exponentStart = text.size();
         bool saturated = false;
-        while (peekIsDigit()) {
+        while (digitNext()) {
             const char digit = static_cast<char>(peek());
             text += digit;
             advance(1);
@@ -497,6 +661,17 @@ P<IVariant> CJsonParser::parseNumber() {
 }
 
 P<IVariant> CJsonParser::parseBool() {
+    if (direct) {
+        const std::u16string_view ahead(units + cursor, static_cast<size_t>(std::min(length - cursor, 5)));
+        if (ahead.starts_with(u"true")) {
+            cursor += 4;
+            return sharedValue(kTrueSlot);
+        }
+        if (ahead == u"false") {
+            cursor += 5;
+            return sharedValue(kFalseSlot);
+        }
+    }
     peek();
     char16_t letters[4];
     readCharsFully(letters, 4);
@@ -511,6 +686,10 @@ P<IVariant> CJsonParser::parseBool() {
 }
 
 P<IVariant> CJsonParser::parseNull() {
+    if (direct && length - cursor >= 4 && std::u16string_view(units + cursor, 4) == u"null") {
+        cursor += 4;
+        return sharedValue(kNullSlot);
+    }
     try {
         for (char16_t letter : {u'n', u'u', u'l', u'l'})
             expectCaseless(letter);
@@ -523,16 +702,16 @@ P<IVariant> CJsonParser::parseNull() {
 P<IVariant> CJsonParser::sharedValue(size_t slot) {
     if (values.empty())
         values.resize(kFirstIntegerSlot + static_cast<size_t>(kLargestSharedInteger - kSmallestSharedInteger + 1));
-    P<IVariant>& value = values[slot];
+    Shared<IVariant>& value = values[slot];
     if (!value) {
         if (slot == kTrueSlot || slot == kFalseSlot)
-            value = create<CVariantBoolean>(slot == kTrueSlot);
+            value.reset(arena.make<CVariantBoolean>(slot == kTrueSlot));
         else if (slot == kNullSlot)
-            value = create<CVariantNull>();
+            value.reset(arena.make<CVariantNull>());
         else
-            value = create<CVariantInt64>(static_cast<int64_t>(slot - kFirstIntegerSlot) + kSmallestSharedInteger);
+            value.reset(arena.make<CVariantInt64>(static_cast<int64_t>(slot - kFirstIntegerSlot) + kSmallestSharedInteger));
     }
-    return value;
+    return value.take();
 }
 
 P<IVariant> CJsonParser::sharedNumber(int64_t integer, double real, bool isReal) {
@@ -540,12 +719,21 @@ P<IVariant> CJsonParser::sharedNumber(int64_t integer, double real, bool isReal)
     if (numbers.empty())
         numbers.resize(kSharedNumberSlots);
     NumberSlot& slot = numbers[((bits * 0x9E3779B97F4A7C15ull) >> 54 ^ (isReal ? 1u : 0u)) & (kSharedNumberSlots - 1)];
-    if (!slot.value || slot.bits != bits || slot.isReal != isReal) {
-        slot.value = isReal ? P<IVariant>(create<CVariantDouble>(real)) : P<IVariant>(create<CVariantInt64>(integer));
+    if (slot.value && slot.bits == bits && slot.isReal == isReal)
+        return slot.value.take();
+    P<IVariant> made =
+        isReal ? P<IVariant>(arena.make<CVariantDouble>(real)) : P<IVariant>(arena.make<CVariantInt64>(integer));
+    if (slot.seen && slot.seenBits == bits && slot.seenIsReal == isReal) {
+        slot.value.reset(made);
         slot.bits = bits;
         slot.isReal = isReal;
+        slot.seen = false;
+    } else {
+        slot.seenBits = bits;
+        slot.seenIsReal = isReal;
+        slot.seen = true;
     }
-    return slot.value;
+    return made;
 }
 
 P<IVariant> CJsonParser::sharedText(const char16_t* start, const char16_t* stop) {
@@ -556,13 +744,22 @@ P<IVariant> CJsonParser::sharedText(const char16_t* start, const char16_t* stop)
     if (texts.empty())
         texts.resize(kSharedTextSlots);
     TextSlot& slot = texts[hash & (kSharedTextSlots - 1)];
-    const IString& known = *slot.text;
-    if (slot.value && known.getByteLength() == static_cast<int32_t>(count * 2) &&
-        std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(known.getData()), start, count) == 0)
-        return slot.value;
-    slot.text = textOf(start, count);
-    slot.value = create<CVariantString>(slot.text);
-    return slot.value;
+    if (slot.value && slot.count == count && std::char_traits<char16_t>::compare(slot.units, start, count) == 0)
+        return slot.value.take();
+    String text = textOf(start, count, &arena);
+    if (!slot.seen || slot.seenHash != hash || slot.seenCount != count) {
+        slot.seenHash = hash;
+        slot.seenCount = count;
+        slot.seen = true;
+        return arena.make<CVariantString>(std::move(text));
+    }
+    slot.seen = false;
+    slot.units = reinterpret_cast<const char16_t*>(text->getData());
+    slot.count = count;
+    // The variant keeps the text, and with it the units the slot compares.
+    P<IVariant> value = arena.make<CVariantString>(std::move(text));
+    slot.value.reset(value);
+    return value;
 }
 
 P<IVariant> CJsonParser::sharedInteger(int64_t value) {

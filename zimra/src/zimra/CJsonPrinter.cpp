@@ -3,12 +3,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 
+#include "CKeptWideText.h"
 #include "ValueText.h"
 #include "VariantKind.h"
 #include "zimra/CArray.h"
@@ -48,15 +53,10 @@ std::u16string_view unitsOf(const String& text, String& holder) {
 
 CJsonPrinter::Output::~Output() { std::free(buffer); }
 
-void CJsonPrinter::Output::put(std::u16string_view units) {
-    if (!units.empty())
-        std::char_traits<char16_t>::copy(room(units.size()), units.data(), units.size());
-}
-
 // Doubling, in place where the heap can (large blocks are moved by the system without copying), and without
 // clearing: every unit up to used is written before it is read.
 void CJsonPrinter::Output::grow(size_t n) {
-    const size_t wanted = std::max({capacity * 2, used + n, size_t{4096}});
+    const size_t wanted = std::max({capacity * 2, used + n, size_t{4096}, capacity == 0 ? lastSize : 0});
     if (wanted > SIZE_MAX / sizeof(char16_t))
         throw std::bad_alloc();
     void* larger = std::realloc(buffer, wanted * sizeof(char16_t));
@@ -66,17 +66,65 @@ void CJsonPrinter::Output::grow(size_t n) {
     capacity = wanted;
 }
 
+namespace {
+
+// A printed text keeps the printer's buffer instead of a copy: a large document's text is not copied again.
+class PrintedText final : public CKeptWideText {
+public:
+    PrintedText(char16_t* units, int32_t bytes, int32_t length) : CKeptWideText(units, bytes, length), units(units) {}
+    ~PrintedText() override { std::free(units); }
+
+private:
+    char16_t* units;
+};
+
+}  // namespace
+
+String CJsonPrinter::Output::handOver() {
+    if (used == 0 || used > static_cast<size_t>(INT32_MAX / 2 - 1)) {
+        String copied = valuetext::fromU16(text());
+        used = 0;
+        surrogateEvents = 0;
+        return copied;
+    }
+    put(u'\0');
+    --used;
+    // Large blocks shrink without being copied; where the heap cannot shrink one, it keeps its size.
+    if (void* fitting = std::realloc(buffer, (used + 1) * sizeof(char16_t)))
+        buffer = static_cast<char16_t*>(fitting);
+    lastSize = used + 1;
+    char16_t* const units = std::exchange(buffer, nullptr);
+    const size_t count = std::exchange(used, 0);
+    const size_t characters = count - std::exchange(surrogateEvents, 0);
+    capacity = 0;
+    try {
+        return String(P<IString>::adopt(new PrintedText(units, static_cast<int32_t>(count * sizeof(char16_t)),
+                                                        static_cast<int32_t>(characters))));
+    } catch (...) {
+        std::free(units);
+        throw;
+    }
+}
+
 CJsonPrinter::CJsonPrinter(bool pretty) : pretty(pretty) {}
 
 String CJsonPrinter::print(const IVariant* variant) {
     // A print that an exception ended must not leave its indentation or text to the next one.
     indent.clear();
     out.used = 0;
+    out.surrogateEvents = 0;
+    struct Printing {
+        CJsonPrinter& printer;
+        explicit Printing(CJsonPrinter& printer) : printer(printer) { printer.printing = true; }
+        ~Printing() {
+            printer.printing = false;
+            for (KeyUnits& known : printer.keyUnits)
+                known = KeyUnits();
+        }
+    } printing(*this);
     append(variant);
     indent.clear();
-    String text = valuetext::fromU16(out.text());
-    out.used = 0;
-    return text;
+    return out.handOver();
 }
 
 namespace {
@@ -93,19 +141,30 @@ bool CJsonPrinter::append(const IVariant* variant) {
     if (!variant)
         return false;
     const void* object = nullptr;
+    const Kind kind = variantkind::kindOf(variant, object);
+    return appendKind(kind, object);
+}
+
+bool CJsonPrinter::appendKind(Kind kind, const void* object) {
     char digits[64];
     const char* const first = digits;
     const char* last = digits;
-    switch (variantkind::kindOf(variant, object)) {
+    switch (kind) {
     case Kind::Map:
         printMap(*static_cast<const CVariantMap*>(object));
         return true;
     case Kind::Array:
         printArray(*static_cast<const CVariantArray*>(object));
         return true;
-    case Kind::Text:
-        appendQuoted(static_cast<const CVariantString*>(object)->getValue());
+    case Kind::Text: {
+        // A text of the framework's own class is read in place: a copy of it would write its count twice.
+        const auto* text = static_cast<const CVariantString*>(object);
+        if (typeid(*text) == typeid(CVariantString))
+            appendQuoted(static_cast<const CVariant<String>*>(text)->value);
+        else
+            appendQuoted(text->getValue());
         return true;
+    }
     case Kind::Int32:
         last = std::to_chars(digits, digits + sizeof digits, static_cast<const CVariantInt32*>(object)->getValue()).ptr;
         break;
@@ -158,6 +217,22 @@ void CJsonPrinter::appendQuoted(const String& text) {
     out.put(u'"');
 }
 
+void CJsonPrinter::appendKey(const String& key) {
+    if (!printing) {
+        appendQuoted(key);
+        return;
+    }
+    const IString* const text = key.get();
+    KeyUnits& known = keyUnits[(reinterpret_cast<uintptr_t>(text) >> 4) % keyUnits.size()];
+    if (known.key != text) {
+        known.units = unitsOf(key, known.converted);
+        known.key = text;
+    }
+    out.put(u'"');
+    appendEscaped(out, known.units);
+    out.put(u'"');
+}
+
 void CJsonPrinter::newLine() {
     out.put(u'\n');
     out.put(indent);
@@ -192,7 +267,7 @@ void CJsonPrinter::printMap(const CVariantMap& map) {
         first = false;
         if (pretty)
             out.put(indent);
-        appendQuoted(key);
+        appendKey(key);
         out.put(pretty ? u": " : u":");
         appendValue(value);
     });
@@ -202,7 +277,7 @@ void CJsonPrinter::printMap(const CVariantMap& map) {
 void CJsonPrinter::printArray(const CVariantArray& array) {
     openLevel(u'[');
     bool first = true;
-    array.forEach([&](const IVariant* element) {
+    for (const P<IVariant>& element : array.elements) {
         if (!first) {
             out.put(u',');
             if (pretty)
@@ -211,8 +286,14 @@ void CJsonPrinter::printArray(const CVariantArray& array) {
         first = false;
         if (pretty)
             out.put(indent);
-        appendValue(element);
-    });
+        // Elements of the framework's own classes are told apart once; others as the array answers them.
+        const void* object = nullptr;
+        const Kind kind = element ? variantkind::exactKindOf(element.get(), object) : Kind::Other;
+        if (kind != Kind::Other)
+            appendKind(kind, object);
+        else
+            appendValue(CVariantArray::elementAsVariant(element.get()));
+    }
     closeLevel(u']');
 }
 
@@ -222,8 +303,15 @@ void CJsonPrinter::appendEscaped(Output& out, std::u16string_view text) {
     const char16_t* const end = run + text.size();
     for (const char16_t* at = run; at != end; ++at) {
         const char16_t c = *at;
-        if (c >= 0x20 && c != u'"' && c != u'\\')
+        if (c >= 0x20 && c != u'"' && c != u'\\') {
+            if ((c & 0xF800) == 0xD800) {
+                // A high surrogate followed by a low one is one character; any other surrogate none.
+                ++out.surrogateEvents;
+                if (c < 0xDC00 && at + 1 != end && (at[1] & 0xFC00) == 0xDC00)
+                    ++at;
+            }
             continue;
+        }
         // Units that stand for themselves are copied a run at a time.
         out.put(std::u16string_view(run, static_cast<size_t>(at - run)));
         run = at + 1;

@@ -14,6 +14,9 @@ namespace zimra {
 
 CVariantArray::CVariantArray() = default;
 
+CVariantArray::CVariantArray(P<IVariant>* room, size_t count)
+    : elements(InPlaceAllocator<P<IVariant>>(room, count)) {}
+
 void CVariantArray::add(const P<IVariant>& variant) { elements.push_back(variant); }
 
 void CVariantArray::add(P<IVariant>&& variant) { elements.push_back(std::move(variant)); }

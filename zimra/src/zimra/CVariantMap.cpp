@@ -63,6 +63,8 @@ bool CVariantMap::KeyOrder::operator()(const String& a, const String& b) const {
 
 CVariantMap::CVariantMap() = default;
 
+CVariantMap::CVariantMap(Entry* room, size_t count) : flat(InPlaceAllocator<Entry>(room, count)) {}
+
 CVariantMap::CVariantMap(const CVariantMap& other) : CVariantMap() {
     // The other map is in key order already, so every key goes in at the end.
     if (other.tree) {
@@ -118,7 +120,7 @@ void CVariantMap::set(const String& key, P<IVariant>&& variant) {
         tree = std::make_unique<Tree>();
         for (Entry& entry : flat)
             tree->emplace_hint(tree->end(), std::move(entry.first), std::move(entry.second));
-        flat = std::vector<Entry>();
+        flat = Flat();
         insertIntoTree(held, std::move(variant));
         return;
     }
@@ -136,7 +138,7 @@ void CVariantMap::insertIntoTree(const String& key, P<IVariant>&& variant) {
     }
 }
 
-void CVariantMap::adoptMembers(std::vector<Entry>& members) {
+size_t CVariantMap::settleMembers(std::vector<Entry>& members) {
     const KeyOrder before;
     const auto byKey = [&](const Entry& a, const Entry& b) { return before(a.first, b.first); };
     // Parsed objects are small and often nearly in order: insertion sort, stable, without a buffer.
@@ -163,14 +165,21 @@ void CVariantMap::adoptMembers(std::vector<Entry>& members) {
         else
             ++kept;
     }
-    if (kept <= kMostInVector) {
-        flat.reserve(kept);
-        for (size_t i = 0; i < kept; ++i)
-            flat.push_back(std::move(members[i]));
+    members.resize(kept);
+    return kept;
+}
+
+void CVariantMap::adoptSettled(std::vector<Entry>& members, const uint32_t* order) {
+    const size_t count = members.size();
+    const auto member = [&](size_t i) -> Entry& { return members[order ? order[i] : i]; };
+    if (count <= kMostInVector) {
+        flat.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            flat.push_back(std::move(member(i)));
     } else {
         tree = std::make_unique<Tree>();
-        for (size_t i = 0; i < kept; ++i)
-            tree->emplace_hint(tree->end(), std::move(members[i].first), std::move(members[i].second));
+        for (size_t i = 0; i < count; ++i)
+            tree->emplace_hint(tree->end(), std::move(member(i).first), std::move(member(i).second));
     }
     members.clear();
 }

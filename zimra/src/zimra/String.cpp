@@ -4,6 +4,7 @@
 #include "SharedEncodings.h"
 #include "zimra/CCPString.h"
 #include "zimra/CUTF32String.h"
+#include "zimra/CUTF8String.h"
 #include "zimra/CWCharString.h"
 #include "zimra/TNullString.h"
 
@@ -11,9 +12,15 @@ namespace zimra {
 
 // Every default-constructed and moved-from String points here, so the null UTF-8 string is kept
 // with a reference of its own instead of being looked up in the factory each time.
-IString* String::sharedNull() noexcept {
-    static std::atomic<IString*> null{nullptr};
-    return detail::sharedForever(null, [] { return getNullUTF8String(); });
+std::atomic<IString*> String::sharedNullSlot{nullptr};
+
+IString* String::makeSharedNull() noexcept {
+    return detail::sharedForever(sharedNullSlot, [] {
+        const P<IString>& made = getNullUTF8String();
+        // The reference sharedForever keeps is never given back, so the null may stop counting.
+        static_cast<const TNullString<unsigned char, CUTF8String>&>(*made).keepForever();
+        return made;
+    });
 }
 
 P<IString> String::orNull(P<IString>&& text) noexcept {
@@ -22,15 +29,8 @@ P<IString> String::orNull(P<IString>&& text) noexcept {
     return P<IString>(sharedNull());
 }
 
-String::String() noexcept : impl(sharedNull()) {}
-
-String::String(String&& other) noexcept : impl(std::move(other.impl)) {
-    other.impl = P<IString>(sharedNull());
-}
-
 String::String(const P<IString>& other) noexcept : impl(other ? other.get() : sharedNull()) {}
 
-String::String(P<IString>&& other) noexcept : impl(orNull(std::move(other))) {}
 
 String::String(const IString* other) noexcept
     : impl(const_cast<IString*>(other ? other : sharedNull())) {}
@@ -41,14 +41,6 @@ String::String(const char32_t* text)
 
 String& String::operator=(const String& other) noexcept {
     impl = other.impl;
-    return *this;
-}
-
-String& String::operator=(String&& other) noexcept {
-    if (this != &other) {
-        impl = std::move(other.impl);
-        other.impl = P<IString>(sharedNull());
-    }
     return *this;
 }
 

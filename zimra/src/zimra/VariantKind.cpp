@@ -28,7 +28,7 @@ const T* exactly(const IVariant* variant, const std::type_info& type) {
 
 }  // namespace
 
-Kind kindOf(const IVariant* variant, const void*& object) {
+Kind exactKindOf(const IVariant* variant, const void*& object) {
     const std::type_info& type = typeid(*variant);
     if ((object = exactly<CVariantMap>(variant, type)))
         return Kind::Map;
@@ -48,6 +48,12 @@ Kind kindOf(const IVariant* variant, const void*& object) {
         return Kind::Int32;
     if ((object = exactly<CVariantUInt64>(variant, type)))
         return Kind::UInt64;
+    return Kind::Other;
+}
+
+Kind kindOf(const IVariant* variant, const void*& object) {
+    if (const Kind kind = exactKindOf(variant, object); kind != Kind::Other)
+        return kind;
     if ((object = cast<CVariantMap>(variant)))
         return Kind::Map;
     if ((object = cast<CVariantArray>(variant)))

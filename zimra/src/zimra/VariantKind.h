@@ -12,6 +12,9 @@ enum class Kind { Map, Array, Text, Int32, Int64, UInt64, Boolean, Double, Null,
 // the order map, array, string, 32-bit, 64-bit, unsigned 64-bit, flag, double, null.
 Kind kindOf(const IVariant* variant, const void*& object);
 
+// The kind when the variant's exact class is one of the framework's own, else Kind::Other.
+Kind exactKindOf(const IVariant* variant, const void*& object);
+
 // Whether the variant's exact class is one of the framework's own, for which every cast to IVariant
 // answers the variant itself.
 bool isOwnClass(const IVariant* variant);

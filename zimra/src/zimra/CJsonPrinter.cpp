@@ -121,7 +121,7 @@ String CJsonPrinter::print(const IVariant* variant) {
             for (KeyUnits& known : printer.keyUnits)
                 known = KeyUnits();
         }
-    } printing(*this);
+    } printingNow(*this);
     append(variant);
     indent.clear();
     return out.handOver();

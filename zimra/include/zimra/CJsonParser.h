@@ -120,6 +120,11 @@ private:
         int32_t spare = 0;
     };
 
+    // Whether the units of a known text are the ones at start; unknown units (null) never are.
+    static bool sameUnits(const char16_t* units, size_t count, const char16_t* start, size_t length) {
+        return units && count == length && std::char_traits<char16_t>::compare(units, start, length) == 0;
+    }
+
     // A shared key and its units, read without asking the string each time.
     struct KnownText {
         Shared<IString> text;
@@ -128,9 +133,7 @@ private:
 
         // Holds the text; its units are known when it keeps them as UTF-16.
         void hold(const P<IString>& held);
-        bool is(const char16_t* start, size_t length) const {
-            return units && count == length && std::char_traits<char16_t>::compare(units, start, length) == 0;
-        }
+        bool is(const char16_t* start, size_t length) const { return sameUnits(units, count, start, length); }
     };
 
     // What a nesting level has gathered so far.
@@ -171,11 +174,10 @@ private:
         else
             expect(character);
     }
-    // An integer without fraction and exponent that ends inside the units at hand; null otherwise, the
-    // cursor then unmoved.
-    P<IVariant> parsePlainInteger();
-    // The same for a number with fraction digits, not all zeros, and no exponent.
-    P<IVariant> parsePlainDouble();
+    // A number without exponent that ends inside the units at hand: an integer of up to 18 digits, or one
+    // with fraction digits (not all zeros, unless doubles are read by form). Null for any other, the cursor
+    // then unmoved.
+    P<IVariant> parsePlainNumber();
     // Lets go of what the parse shared and gathered; the tree keeps its own references.
     void forgetShared() noexcept;
 

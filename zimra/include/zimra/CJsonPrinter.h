@@ -93,6 +93,7 @@ private:
     void appendValue(const IVariant* variant);
     // The text in quotation marks, escaped.
     void appendQuoted(const String& text);
+    void appendQuoted(std::u16string_view units);
     static void appendEscaped(Output& out, std::u16string_view text);
     void openLevel(char16_t bracket);
     void closeLevel(char16_t bracket);

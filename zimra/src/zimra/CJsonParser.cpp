@@ -81,6 +81,14 @@ String textOf(const std::u16string& units, CObjectArena* arena = nullptr) {
     return textOf(units.data(), units.size(), arena);
 }
 
+// FNV-1a over the units: the slot of a shared key or text.
+uint32_t hashOf(const char16_t* start, const char16_t* stop) {
+    uint32_t hash = 2166136261u;
+    for (const char16_t* at = start; at != stop; ++at)
+        hash = (hash ^ *at) * 16777619u;
+    return hash;
+}
+
 int hexValue(char16_t c) {
     if (c >= u'0' && c <= u'9')
         return c - u'0';
@@ -462,9 +470,7 @@ String CJsonParser::sharedKey(const char16_t* start, const char16_t* stop) {
     const auto count = static_cast<size_t>(stop - start);
     if (count > kLongestSharedKey)
         return textOf(start, count, &arena);
-    uint32_t hash = 2166136261u;
-    for (const char16_t* at = start; at != stop; ++at)
-        hash = (hash ^ *at) * 16777619u;
+    const uint32_t hash = hashOf(start, stop);
     if (keys.empty())
         keys.resize(kSharedKeySlots);
     // Two slots per hash, so that two keys of one record that meet in a slot do not push each other out
@@ -483,56 +489,42 @@ String CJsonParser::sharedKey(const char16_t* start, const char16_t* stop) {
     return made;
 }
 
-P<IVariant> CJsonParser::parsePlainInteger() {
+P<IVariant> CJsonParser::parsePlainNumber() {
     if (!direct)
         return nullptr;
+    const auto isDigit = [](char16_t unit) { return unit >= u'0' && unit <= u'9'; };
     int32_t at = cursor;
     const bool negative = at < length && units[at] == u'-';
     if (negative)
         ++at;
     const int32_t digitsStart = at;
-    // One zero, or digits that begin with another; at most 18, which always fit.
+    // One zero, or digits that begin with another.
     if (at < length && units[at] == u'0') {
         ++at;
     } else {
-        while (at < length && at - digitsStart < 18 && units[at] >= u'0' && units[at] <= u'9')
+        while (at < length && isDigit(units[at]))
             ++at;
     }
-    // What follows must be in view and end the number.
+    // What follows must be in view.
     if (at == digitsStart || at >= length)
         return nullptr;
-    const char16_t next = units[at];
-    if ((next >= u'0' && next <= u'9') || next == u'.' || next == u'e' || next == u'E')
-        return nullptr;
-    int64_t magnitude = 0;
-    for (int32_t i = digitsStart; i < at; ++i)
-        magnitude = magnitude * 10 + (units[i] - u'0');
-    cursor = at;
-    const int64_t value = negative ? -magnitude : magnitude;
-    if (value >= kSmallestSharedInteger && value <= kLargestSharedInteger)
-        return sharedInteger(value);
-    return sharedNumber(value, 0, false);
-}
-
-P<IVariant> CJsonParser::parsePlainDouble() {
-    if (!direct)
-        return nullptr;
-    int32_t at = cursor;
-    if (at < length && units[at] == u'-')
-        ++at;
-    const int32_t digitsStart = at;
-    if (at < length && units[at] == u'0') {
-        ++at;
-    } else {
-        while (at < length && units[at] >= u'0' && units[at] <= u'9')
-            ++at;
+    if (units[at] != u'.') {
+        // An integer of at most 18 digits, which always fits, not followed by a digit or an exponent.
+        if (at - digitsStart > 18 || isDigit(units[at]) || units[at] == u'e' || units[at] == u'E')
+            return nullptr;
+        int64_t magnitude = 0;
+        for (int32_t i = digitsStart; i < at; ++i)
+            magnitude = magnitude * 10 + (units[i] - u'0');
+        cursor = at;
+        const int64_t value = negative ? -magnitude : magnitude;
+        if (value >= kSmallestSharedInteger && value <= kLargestSharedInteger)
+            return sharedInteger(value);
+        return sharedNumber(value, 0, false);
     }
-    if (at == digitsStart || at >= length || units[at] != u'.')
-        return nullptr;
     ++at;
     const int32_t fractionStart = at;
     bool wholeFraction = true;
-    while (at < length && units[at] >= u'0' && units[at] <= u'9') {
+    while (at < length && isDigit(units[at])) {
         wholeFraction = wholeFraction && units[at] == u'0';
         ++at;
     }
@@ -553,9 +545,7 @@ P<IVariant> CJsonParser::parsePlainDouble() {
 }
 
 P<IVariant> CJsonParser::parseNumber() {
-    if (P<IVariant> plain = parsePlainInteger())
-        return plain;
-    if (P<IVariant> plain = parsePlainDouble())
+    if (P<IVariant> plain = parsePlainNumber())
         return plain;
     // The number is copied as it is read into the plain form the conversion reads: sign, integer digits
     // (at least one), the fraction when it has digits, the exponent when there is one.
@@ -738,13 +728,11 @@ P<IVariant> CJsonParser::sharedNumber(int64_t integer, double real, bool isReal)
 
 P<IVariant> CJsonParser::sharedText(const char16_t* start, const char16_t* stop) {
     const auto count = static_cast<size_t>(stop - start);
-    uint32_t hash = 2166136261u;
-    for (const char16_t* at = start; at != stop; ++at)
-        hash = (hash ^ *at) * 16777619u;
+    const uint32_t hash = hashOf(start, stop);
     if (texts.empty())
         texts.resize(kSharedTextSlots);
     TextSlot& slot = texts[hash & (kSharedTextSlots - 1)];
-    if (slot.value && slot.count == count && std::char_traits<char16_t>::compare(slot.units, start, count) == 0)
+    if (slot.value && sameUnits(slot.units, slot.count, start, count))
         return slot.value.take();
     String text = textOf(start, count, &arena);
     if (!slot.seen || slot.seenHash != hash || slot.seenCount != count) {

@@ -212,8 +212,12 @@ void CJsonPrinter::appendValue(const IVariant* variant) {
 
 void CJsonPrinter::appendQuoted(const String& text) {
     String holder;
+    appendQuoted(unitsOf(text, holder));
+}
+
+void CJsonPrinter::appendQuoted(std::u16string_view units) {
     out.put(u'"');
-    appendEscaped(out, unitsOf(text, holder));
+    appendEscaped(out, units);
     out.put(u'"');
 }
 
@@ -228,9 +232,7 @@ void CJsonPrinter::appendKey(const String& key) {
         known.units = unitsOf(key, known.converted);
         known.key = text;
     }
-    out.put(u'"');
-    appendEscaped(out, known.units);
-    out.put(u'"');
+    appendQuoted(known.units);
 }
 
 void CJsonPrinter::newLine() {
